@@ -61,11 +61,11 @@ struct WNDCLASSEXA
 // One queued message. `time` is the GetTickCount value when it was queued.
 struct MSG
 {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD time;
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
 };
 typedef MSG* LPMSG;
 
