@@ -79,12 +79,13 @@ PS_INPUT VS(VS_INPUT input)
     float4 pos = float4(input.Pos, 1.0);
 
     // Explosion: each corner flies out along its (model-space) normal. Flat-shaded meshes carry
-    // the face normal at all three corners of a triangle, so the triangles leave as whole pieces,
-    // each at its own speed, and fall slightly as they go. Nothing moves while explodeTime is 0.
+    // the face normal at all three corners of a triangle, and the speed is a function of that
+    // normal, so every face leaves as a whole piece, at a speed of its own, and falls slightly as
+    // it goes. Nothing moves while explodeTime is 0.
     float t = max(explodeTime, 0.0);
     if (t > 0.0)
     {
-        float speed = 2.0 + 4.0 * hash13(input.Pos);
+        float speed = 2.0 + 4.0 * hash13(n * 113.0 + 7.0);
         pos.xyz += n * (speed * t);
         pos.z -= 0.8 * t * t;
     }
