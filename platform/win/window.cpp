@@ -77,8 +77,11 @@ WNDPROC liveProcedure(HWND window)
 
 void applyCursor()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_ShowCursor(g_cursorCounter.load() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_ShowCursor(g_cursorCounter.load() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetCursor(nullptr);  // applies the state to windows made since, too
+
 }
 
 bool desktopRect(SDL_Rect* rect)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 // After gtest: the X11 headers behind it define None, Bool, Status ...
 #include <SDL_syswm.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <string>
@@ -162,16 +163,58 @@ TEST_F(Window, CoversTheDesktopBorderlessAtTheOrigin)
     EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN);
 }
 
-TEST_F(Window, CursorFollowsTheDisplayCounter)
+// Whether the cursor the X server shows now has any visible pixel.
+bool xCursorVisible()
 {
-    const int before = ShowCursor(TRUE) - 1;
-    EXPECT_EQ(ShowCursor(FALSE), before);
-    EXPECT_EQ(ShowCursor(FALSE), before - 1);
-    if (before - 1 < 0)
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return true;
+    bool visible = false;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(display))
     {
-        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        for (int i = 0; i < int(image->width) * int(image->height); ++i)
+            visible = visible || (image->pixels[i] >> 24) != 0;
+        XFree(image);
     }
-    ShowCursor(TRUE);
+    XCloseDisplay(display);
+    return visible;
+}
+
+// Hidden before the window exists, as a program does it: the window never shows it.
+TEST(WindowCursor, HiddenOverTheWindowWhileTheCounterIsNegative)
+{
+    WNDCLASSEXA wcex = {};
+    wcex.cbSize = sizeof(WNDCLASSEXA);
+    wcex.lpfnWndProc = recordingProc;
+    wcex.lpszClassName = "cursor";
+    ASSERT_NE(RegisterClassExA(&wcex), 0);
+    ASSERT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    HWND window = CreateWindowExA(0, "cursor", "cursor", WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto settle = [] {
+        MSG msg;
+        for (int i = 0; i < 20; ++i, SDL_Delay(5))
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+    };
+    int status = -1;
+    shell("xdotool mousemove 200 150", &status);
+    ASSERT_EQ(status, 0);
+    settle();
+    EXPECT_FALSE(xCursorVisible());
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    settle();
+    EXPECT_FALSE(xCursorVisible());
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    settle();
+    EXPECT_TRUE(xCursorVisible());
+    DefWindowProcA(window, WM_CLOSE, 0, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
 TEST_F(Window, OneMessagePerPeekInOrderAndQuitAfterTheRest)
