@@ -151,7 +151,10 @@ TEST_F(Window, CoversTheDesktopBorderlessAtTheOrigin)
     const std::string geometry = shell("xdotool getwindowgeometry --shell " + std::to_string(xWindow()));
     EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=720"), std::string::npos) << geometry;
 
-    // A GL context can be made on it.
+    // The graphics layer's OpenGL 4.5 core context can be made on it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GLContext context = SDL_GL_CreateContext(sdl);
     EXPECT_NE(context, nullptr) << SDL_GetError();
     if (context)
