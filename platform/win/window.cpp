@@ -19,6 +19,7 @@ struct PlatformWindow
     Uint32 sdlId = 0;
     WNDPROC proc = nullptr;
     std::thread::id owner;
+    bool destroying = false;  // inside its WM_DESTROY
     bool destroyed = false;
 };
 
@@ -182,9 +183,14 @@ bool inRange(UINT message, UINT filterMin, UINT filterMax)
 // forgets its queued messages.
 void destroyWindow(HWND window)
 {
-    WNDPROC proc = liveProcedure(window);
-    if (!proc)
-        return;
+    WNDPROC proc = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!window || !isOurs(window) || window->destroyed || window->destroying)
+            return;
+        window->destroying = true;  // a close request from inside WM_DESTROY is not a second destruction
+        proc = window->proc;
+    }
     SDL_HideWindow(window->sdl);
     proc(window, WM_DESTROY, 0, 0);
     {
@@ -252,6 +258,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     }
     if (visible)
         SDL_RaiseWindow(sdl);
+    SDL_StopTextInput();  // key presses only: no input method between the keys and us
     applyCursor();
     return window;
 }

@@ -31,6 +31,7 @@ struct Seen
 };
 std::vector<Seen> g_seen;
 int g_quitCode = 0;
+bool g_closeAgainOnDestroy = false;
 
 // Records everything; quits on WM_DESTROY; the rest goes to the default procedure.
 LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -38,6 +39,8 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     g_seen.push_back({window, message, wParam, lParam});
     if (message == WM_DESTROY)
     {
+        if (g_closeAgainOnDestroy)
+            DefWindowProcA(window, WM_CLOSE, 0, 0);  // must not destroy it twice
         PostQuitMessage(g_quitCode);
         return 0;
     }
@@ -65,6 +68,7 @@ protected:
     {
         g_seen.clear();
         g_quitCode = 0;
+        g_closeAgainOnDestroy = false;
         drain();
         window = CreateWindowExA(0, "c", "window test", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                  CW_USEDEFAULT, CW_USEDEFAULT, GetSystemMetrics(SM_CXSCREEN),
@@ -281,6 +285,7 @@ TEST_F(Window, FiltersByWindowAndMessageRange)
 TEST_F(Window, CloseRequestDestroysTheWindowAndQuitsWithTheCode)
 {
     g_quitCode = 7;
+    g_closeAgainOnDestroy = true;
     pushClose();
     pushKey(SDLK_r, SDL_SCANCODE_R);
     MSG msg;
