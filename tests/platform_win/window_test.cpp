@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 // After gtest: the X11 headers behind it define None, Bool, Status ...
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
@@ -373,6 +375,86 @@ TEST(WindowProgram, MessageBoxNeverWaitsOnABareDisplay)
     const pid_t pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", ""}}, dir + "/out", dir + "/err");
     EXPECT_EQ(waitChild(pid, 10000), 3);
     EXPECT_NE(readFile(dir + "/err").find("probe caption: probe text\n"), std::string::npos);
+}
+
+// Makes the display look like a desktop: the root names a window that names itself,
+// as a running window manager does.
+class FakeWindowManager
+{
+public:
+    FakeWindowManager() : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        const ::Window root = DefaultRootWindow(display_);
+        check_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+        atom_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        for (::Window w : {root, check_})
+            XChangeProperty(display_, w, atom_, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&check_), 1);
+        XSync(display_, False);
+    }
+    ~FakeWindowManager()
+    {
+        if (!display_)
+            return;
+        XDeleteProperty(display_, DefaultRootWindow(display_), atom_);
+        XDestroyWindow(display_, check_);
+        XCloseDisplay(display_);
+    }
+    explicit operator bool() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+    ::Window check_ = 0;
+    Atom atom_ = 0;
+};
+
+// On a desktop the box is put up (SDL's X11 box needs core fonts that a bare Xvfb
+// may lack: then SDL reports the failure and the call returns); in a recording it
+// never is.
+TEST(WindowProgram, MessageBoxIsShownOnADesktopButNotInARecording)
+{
+    FakeWindowManager desktop;
+    ASSERT_TRUE(desktop);
+    const std::string dir = makeTempDir();
+
+    pid_t pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", "40"}}, dir + "/out", dir + "/err");
+    EXPECT_EQ(waitChild(pid, 10000), 3);
+    std::string errors = readFile(dir + "/err");
+    EXPECT_NE(errors.find("probe caption: probe text\n"), std::string::npos);
+    EXPECT_EQ(errors.find("message box:"), std::string::npos) << errors;
+
+    pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", ""}}, dir + "/out", dir + "/err");
+    int exitStatus = -1;
+    for (int i = 0; i < 500; ++i)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        const std::string box = shell("xdotool search --onlyvisible --name '^probe caption$' 2>/dev/null");
+        if (!box.empty())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);  // waits for an answer
+            shell("xdotool mousemove --window " + box + " 5 5 key Return");
+            exitStatus = waitChild(pid, 10000);
+            errors = "shown";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (errors != "shown")
+    {
+        errors = readFile(dir + "/err");
+        EXPECT_NE(errors.find("message box:"), std::string::npos) << errors;
+    }
+    if (exitStatus == -1)
+        waitChild(pid, 0);  // still up: end it
+    EXPECT_EQ(exitStatus, 3);
 }
 
 // The message loop of a program: window, music from an MP3, Escape typed on the
