@@ -125,6 +125,16 @@ HWND eventTarget(Uint32 sdlId)
     return nullptr;
 }
 
+std::vector<HWND> liveWindowsOfThisThread()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::vector<HWND> result;
+    for (PlatformWindow* w : g_windows)
+        if (!w->destroyed && w->owner == std::this_thread::get_id())
+            result.push_back(w);
+    return result;
+}
+
 void translateKey(const SDL_KeyboardEvent& key)
 {
     const unsigned vk = platform_win::virtualKeyFromSdl(key.keysym.sym, key.keysym.scancode);
@@ -168,7 +178,13 @@ void pumpEvents()
                 if (HWND target = eventTarget(event.window.windowID))
                     post(target, WM_CLOSE, 0, 0);
             break;
-        default:  // SDL_QUIT only follows the close request of the last window
+        case SDL_QUIT:
+            // A termination request (SDL_QUIT also follows the close request of the
+            // last window; the repeated WM_CLOSE goes with the destroyed window).
+            for (HWND target : liveWindowsOfThisThread())
+                post(target, WM_CLOSE, 0, 0);
+            break;
+        default:
             break;
         }
     }

@@ -134,6 +134,12 @@ protected:
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
+    void pushQuit()
+    {
+        SDL_Event e = {};
+        e.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
     HWND window = nullptr;
 };
 
@@ -289,6 +295,7 @@ TEST_F(Window, CloseRequestDestroysTheWindowAndQuitsWithTheCode)
     g_quitCode = 7;
     g_closeAgainOnDestroy = true;
     pushClose();
+    pushQuit();  // SDL follows the last window's close request with its quit event
     pushKey(SDLK_r, SDL_SCANCODE_R);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
@@ -320,6 +327,15 @@ TEST_F(Window, CloseRequestDestroysTheWindowAndQuitsWithTheCode)
     EXPECT_EQ(g_seen.size(), 2u);
     ASSERT_NE(platformSdlWindow(window), nullptr);
     EXPECT_TRUE(SDL_GetWindowFlags(platformSdlWindow(window)) & SDL_WINDOW_HIDDEN);
+    window = nullptr;
+}
+
+TEST_F(Window, TerminationRequestClosesTheWindow)
+{
+    pushQuit();
+    ASSERT_TRUE(pumpUntil([] { return g_seen.size() >= 2; }));
+    EXPECT_EQ(g_seen[0].message, WM_CLOSE);
+    EXPECT_EQ(g_seen[1].message, WM_DESTROY);
     window = nullptr;
 }
 
