@@ -4,6 +4,7 @@
 #include "platform/win/win32.h"
 #include "tests/platform_win/support.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -324,8 +325,14 @@ TEST_F(Music, PlaysAnMp3ThroughTheCommandStrings)
     const long wanted = 44100 * 4 / 2;
     for (int i = 0; i < 500 && fileSize(output) < wanted; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Closing the playing device stops it even while another one keeps audio open.
+    const std::string second = "open \"" + dir + "/my music/tone.mp3\" alias song2";
+    ASSERT_EQ(mciSendStringA(second.c_str(), nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     ASSERT_EQ(mciSendStringA("close song1", nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(mciSendStringA("play song1", nullptr, 0, nullptr), MCIERR_INVALID_DEVICE_NAME);
+    ASSERT_EQ(mciSendStringA("close song2", nullptr, 0, nullptr), 0u);
 
     const std::vector<int16_t> samples = readSamples(output);
     ASSERT_GE(long(samples.size() * 2), wanted);
