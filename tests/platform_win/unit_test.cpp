@@ -282,6 +282,23 @@ TEST(NoDisplay, WindowFailsAndMessageBoxReturnsAtOnce)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST(NoDisplay, OnlyADriverAskedForByNameMayShowNothing)
+{
+    const std::string dir = makeTempDir();
+    const std::vector<std::pair<std::string, std::string>> bare = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    pid_t pid = spawn({WIN_PROBE, "window"}, bare, dir + "/out", dir + "/err");
+    EXPECT_EQ(waitChild(pid, 10000), 11);
+    EXPECT_NE(readFile(dir + "/err").find("error: no window\n"), std::string::npos);
+
+    // SDL's own offscreen driver, named: windows (and GL on them) for tests without X.
+    std::vector<std::pair<std::string, std::string>> offscreen = bare;
+    offscreen.back().second = "offscreen";
+    pid = spawn({WIN_PROBE, "window"}, offscreen, dir + "/out", dir + "/err");
+    EXPECT_EQ(waitChild(pid, 10000), 0) << readFile(dir + "/err");
+    EXPECT_EQ(readFile(dir + "/out"), "1024 768\n");
+}
+
 // Music through SDL's disk audio driver: what is played lands in a raw file.
 class Music : public testing::Test
 {
