@@ -147,10 +147,10 @@ typedef MSG* LPMSG;
 // ---------------------------------------------------------------- multimedia command errors
 // Results of mciSendStringA; 0 is success.
 #define MCIERR_BASE 256u
-#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)     // unknown alias or device type
-#define MCIERR_HARDWARE (MCIERR_BASE + 6)                 // no audio device
 #define MCIERR_UNRECOGNIZED_KEYWORD (MCIERR_BASE + 3)
 #define MCIERR_UNRECOGNIZED_COMMAND (MCIERR_BASE + 5)
+#define MCIERR_HARDWARE (MCIERR_BASE + 6)                 // no audio device
+#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)      // unknown alias or device type
 #define MCIERR_MISSING_COMMAND_STRING (MCIERR_BASE + 11)
 #define MCIERR_PARAM_OVERFLOW (MCIERR_BASE + 12)          // command string too long
 #define MCIERR_MISSING_PARAMETER (MCIERR_BASE + 17)
