@@ -117,6 +117,8 @@ TEST(LoadFloatArray, MatchesFscanfOnTrickyInput)
         "1,5 2", "1;2;3", "\v1\f2\r3", "--1 2", "+-1 2", "1-2", "1e+-5", "1e5.5", "0x1.p-2 0x.p1",
         "\xff 1", "1 \x00 2",
         "1048576.0625 1048576.1875 -1048576.0625 2097151.9375 8388608.5 0.000030517578125",
+        // Nearest double exactly halfway between two floats: rounding twice would be wrong.
+        "1801439958322381e1 3602880346141491e1 3602880775638221e1 1801440602567475E1",
         "12345678.5 1.23456789 123.45678901 -0.00000001 99999999.99999999",
     };
     // Plain numbers around each case, so that it is met both at the end of
