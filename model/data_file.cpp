@@ -1,6 +1,5 @@
 #include "model/data_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -137,7 +136,9 @@ float slowFloat(const char* begin, const char* end, bool& parsed)
 {
     const std::string token(begin, end);
     char* stop = nullptr;
-    const float value = strtof_l(token.c_str(), &stop, cLocale());
+    const locale_t c_locale = cLocale();
+    const float value = c_locale != static_cast<locale_t>(nullptr) ? strtof_l(token.c_str(), &stop, c_locale)
+                                                                   : std::strtof(token.c_str(), &stop);
     parsed = stop != token.c_str();
     return value;
 }
