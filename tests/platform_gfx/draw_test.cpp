@@ -672,3 +672,17 @@ TEST_F(Gfx, ReferenceCountsAndReleasedBindings)
     EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 0, 255, 255, 0));
     view2->Release();
 }
+
+// SV_Position in the pixel stage: pixel centres counted from the top-left, and the depth.
+TEST_F(Gfx, PixelPositionFromTopLeft)
+{
+    release();
+    create(255, 255);
+    useMode("8");  // (x / width, y / height, z, 1)
+    clear(0, 0, 0, 1);
+    draw(rect(0, 0, float(width), float(height), 0.25f, kRed));
+    const auto p = pixels();
+    for (UINT y : {0u, 100u, 254u})
+        for (UINT x : {0u, 37u, 254u})
+            EXPECT_TRUE(near(at(p, width, x, y), int(x) + 1, int(y) + 1, 64, 255, 1)) << x << "," << y;
+}
