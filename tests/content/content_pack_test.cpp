@@ -149,8 +149,13 @@ TEST(ContentPack, Scene1TableStatistics) {
     EXPECT_EQ(f.medianV, 56);
     EXPECT_EQ(f.medianF, 108);
     EXPECT_EQ(f.maxCorners, 32u);
-    EXPECT_EQ(f.histogram[6], 2);  // the two largest pieces
-    EXPECT_EQ(f.histogram[7], 1);  // the tuba
+    const int histogram[8] = {6, 68, 87, 292, 60, 32, 2, 1};
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(f.histogram[b], histogram[b]) << "size class " << b;
+    EXPECT_EQ(f.atMost108, 314);
+    EXPECT_EQ(f.mostFrequent, 58);    // the orange rods and one more
+    EXPECT_EQ(f.secondFrequent, 50);  // the half rods
+    EXPECT_EQ(f.modelsOnSharedLists, 498);
+    EXPECT_EQ(f.singleLists, 50);
 }
 
 TEST(ContentPack, PicturesDecodeInTheFormatTheirNamesPromise) {
