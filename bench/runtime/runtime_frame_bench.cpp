@@ -187,10 +187,12 @@ struct RawGl
     GLuint program = 0, ubo = 0, fbo = 0, color = 0, depth = 0, sampler = 0, pointSampler = 0;
     RawModel sky;  // the background cube, drawn from inside like the skybox
     std::vector<RawModel> models;
-    // Every draw's block, written in one upload per frame and bound by range: the fastest way to get
-    // a fresh block to each draw without waiting for the draws before it.
+    // Every draw's block, written each frame straight into a persistently mapped buffer and bound by
+    // range: a fresh block for each draw with no copy through the driver (the frame ends with a
+    // finish, so no draw still reads the buffer when it is rewritten).
     size_t stride = 256;
-    std::vector<uint8_t> blocks;
+    uint8_t* blocks = nullptr;
+    size_t blocksSize = 0;
 };
 
 GLuint compile(GLenum type, const char* source)
@@ -302,9 +304,11 @@ RawGl* rawSetUp()
         r.block.World = XMMatrixTranspose(m->getWorldMatrix());
         raw->models.push_back(r);
     }
-    raw->blocks.resize(raw->stride * (raw->models.size() + 1));
+    raw->blocksSize = raw->stride * (raw->models.size() + 1);
     glCreateBuffers(1, &raw->ubo);
-    glNamedBufferStorage(raw->ubo, raw->blocks.size(), nullptr, GL_DYNAMIC_STORAGE_BIT);
+    const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    glNamedBufferStorage(raw->ubo, raw->blocksSize, nullptr, flags);
+    raw->blocks = static_cast<uint8_t*>(glMapNamedBufferRange(raw->ubo, 0, raw->blocksSize, flags));
     return raw;
 }
 
@@ -320,10 +324,9 @@ void rawFrame(RawGl* raw)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
     glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
     glUseProgram(raw->program);
-    std::memcpy(&raw->blocks[0], &raw->sky.block, sizeof(ConstantBuffer));
+    std::memcpy(raw->blocks, &raw->sky.block, sizeof(ConstantBuffer));
     for (size_t i = 0; i < raw->models.size(); i++)
-        std::memcpy(&raw->blocks[(i + 1) * raw->stride], &raw->models[i].block, sizeof(ConstantBuffer));
-    glNamedBufferSubData(raw->ubo, 0, raw->blocks.size(), raw->blocks.data());
+        std::memcpy(raw->blocks + (i + 1) * raw->stride, &raw->models[i].block, sizeof(ConstantBuffer));
 
     // Background first, depth-tested against the previous frame, then the frame's one depth clear.
     glDisable(GL_CULL_FACE);
