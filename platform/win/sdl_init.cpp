@@ -2,6 +2,7 @@
 #include "platform/win/detail.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace platform_win
@@ -17,13 +18,28 @@ bool initSdlSubsystem(Uint32 subsystem)
         return false;
     // SDL would otherwise turn SIGINT/SIGTERM into an event that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(subsystem) == 0)
-        return true;
-    if (subsystem == SDL_INIT_VIDEO)
+    if (SDL_InitSubSystem(subsystem) != 0)
     {
-        videoFailed = true;
-        std::fprintf(stderr, "video: %s\n", SDL_GetError());
+        if (subsystem == SDL_INIT_VIDEO)
+        {
+            videoFailed = true;
+            std::fprintf(stderr, "video: %s\n", SDL_GetError());
+        }
+        return false;
     }
-    return false;
+    if (subsystem == SDL_INIT_VIDEO && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+    {
+        // Without a display SDL falls back to drivers that show nothing; a window
+        // nobody can see (or close) counts as no window, unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoFailed = true;
+            std::fprintf(stderr, "video: no display\n");
+            return false;
+        }
+    }
+    return true;
 }
 }

@@ -9,8 +9,8 @@
 // - Every thread has its own message queue. Key presses (auto-repeats included)
 //   become WM_KEYDOWN with virtual-key codes, key releases WM_KEYUP; with Alt held
 //   (or for F10) they are WM_SYSKEYDOWN / WM_SYSKEYUP. A close request of the
-//   window system becomes WM_CLOSE. WM_QUIT is handed out only once no other
-//   message is waiting, as the system does it.
+//   window system (or SDL's quit request) becomes WM_CLOSE. WM_QUIT is handed out
+//   only once no other message is waiting, as the system does it.
 // - DefWindowProcA: WM_CLOSE destroys the window (the procedure receives
 //   WM_DESTROY while it runs); Alt+F4 sends WM_CLOSE; everything else returns 0.
 // - A destroyed window disappears from the screen at once, but its SDL window
@@ -147,10 +147,10 @@ typedef MSG* LPMSG;
 // ---------------------------------------------------------------- multimedia command errors
 // Results of mciSendStringA; 0 is success.
 #define MCIERR_BASE 256u
-#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)     // unknown alias or device type
-#define MCIERR_HARDWARE (MCIERR_BASE + 6)                 // no audio device
 #define MCIERR_UNRECOGNIZED_KEYWORD (MCIERR_BASE + 3)
 #define MCIERR_UNRECOGNIZED_COMMAND (MCIERR_BASE + 5)
+#define MCIERR_HARDWARE (MCIERR_BASE + 6)                 // no audio device
+#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)      // unknown alias or device type
 #define MCIERR_MISSING_COMMAND_STRING (MCIERR_BASE + 11)
 #define MCIERR_PARAM_OVERFLOW (MCIERR_BASE + 12)          // command string too long
 #define MCIERR_MISSING_PARAMETER (MCIERR_BASE + 17)
@@ -166,8 +166,10 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wcex);
 
 // A borderless SDL window with an OpenGL-capable surface. CW_USEDEFAULT position:
 // the origin of the primary display; CW_USEDEFAULT or non-positive size: its
-// desktop size. Shown when the style holds WS_VISIBLE. NULL when the class is
-// unknown or SDL can initialise no video or cannot create the window.
+// desktop size. Shown (and raised) when the style holds WS_VISIBLE. NULL when the
+// class is unknown, SDL can initialise no video, or it cannot create the window.
+// Without a display SDL would fall back to a driver that shows nothing
+// (offscreen, dummy): that counts as no video unless SDL_VIDEODRIVER names it.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 
