@@ -16,6 +16,10 @@
 #include "runtime/renderer.h"
 #include "runtime/scene_timeline.h"
 #include "runtime/texture_cache.h"
+#include "scenes/scene1.h"
+#include "scenes/scene2.h"
+#include "scenes/scene3.h"
+#include "scenes/scene4.h"
 #include "tests/runtime2/fake_timeline.h"
 #include "tests/runtime2/main_window_env.h"
 
@@ -187,6 +191,55 @@ TEST_F(PictureScenes, PictureSceneFetchesItsPictureOnLoad)
     EXPECT_NEAR(centre.r, expected[0], 12);
     EXPECT_NEAR(centre.g, expected[1], 12);
     EXPECT_NEAR(centre.b, expected[2], 12);
+}
+
+TEST_F(PictureScenes, FirstUseBuildsTheWholeTimelineWhileDrawingTheBar)
+{
+    g_timeline = nullptr;
+    g_loadingStep = 0;
+    SceneTimeline* timeline = SceneTimeline::getInstance();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(g_timeline, timeline);
+    EXPECT_EQ(SceneTimeline::getInstance(), timeline);
+
+    // One step per model of the content scenes and eleven of the build; the entry point adds the
+    // last one.
+    EXPECT_EQ(g_loadingStep, 720);
+    ASSERT_EQ(timeline->m_scenes.m_count, 6u);
+    const float durations[6] = {1e-05f, 60.0f, 100.0f, 68.0f, 3.0f, 1.0f};
+    for (unsigned i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(timeline->m_durations[i], durations[i]) << i;
+        Scene* scene = timeline->m_scenes[i];
+        EXPECT_NE(scene->m_camera, nullptr) << i;
+        EXPECT_NE(scene->m_vertex_shader, nullptr) << i;
+        EXPECT_NE(scene->m_pixel_shader, nullptr) << i;
+    }
+    SceneLoading* loading = dynamic_cast<SceneLoading*>(timeline->m_scenes[0]);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(timeline->getFirstScene(), loading);
+    EXPECT_EQ(loading->m_progress, 719.0f / 721.0f);
+    EXPECT_NE(dynamic_cast<Scene1*>(timeline->m_scenes[1]), nullptr);
+    EXPECT_NE(dynamic_cast<Scene2*>(timeline->m_scenes[2]), nullptr);
+    EXPECT_NE(dynamic_cast<Scene3*>(timeline->m_scenes[3]), nullptr);
+    SceneTextureShow* picture = dynamic_cast<SceneTextureShow*>(timeline->m_scenes[4]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(picture->m_path, "data/rysunek_ural.png");
+    EXPECT_NE(dynamic_cast<Scene4*>(timeline->m_scenes[5]), nullptr);
+    for (unsigned i : {1u, 2u, 3u, 5u})
+        EXPECT_EQ(timeline->m_scenes[i]->m_shader_mode, g_defaultShaderMode) << i;
+    EXPECT_STREQ(loading->m_shader_mode, "9");
+
+    // What the entry point does next: the last step at 720/721, then the restart.
+    reportLoadingStep();
+    EXPECT_EQ(g_loadingStep, 721);
+    EXPECT_EQ(loading->m_progress, 720.0f / 721.0f);
+    timeline->restart();
+    EXPECT_EQ(timeline->m_time, 0.0f);
+    EXPECT_EQ(timeline->getCurrentScene(), loading);
+    for (unsigned i = 1; i < 6; ++i)
+        EXPECT_EQ(timeline->m_scenes[i]->m_time, 0.0f) << i;
+    g_timelineUnloadAll = nullptr;
 }
 
 }  // namespace
