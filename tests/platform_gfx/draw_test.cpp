@@ -586,3 +586,21 @@ TEST_F(Gfx, ConstantUploadsPerDrawAndAcrossManyUploads)
     vb->Release();
     ib->Release();
 }
+
+#include "tests/platform_gfx/frame_flow.h"
+
+// Several frames in the renderer's order give the same picture each time; the
+// blend state bound in one frame stays for the next frame's first pass.
+TEST_F(FrameFlow, FramesInRendererOrder)
+{
+    buildRenderer();
+    for (int f = 0; f < 3; ++f)
+    {
+        frame();
+        expectPicture(pixels());
+    }
+    // Only the first frame linked a program; later frames link nothing.
+    const uint64_t linked = gfxStats().programsLinked;
+    frame();
+    EXPECT_EQ(linked, gfxStats().programsLinked);
+}
