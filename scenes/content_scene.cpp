@@ -20,9 +20,9 @@ namespace {
 float* loadTextureCoordinates(const std::string& path, const ContentModel& row) {
     const unsigned count = 6 * row.triangles;
     if (!(row.flags & kShortUV))
-        return loadFloatArray(path.c_str(), count);
+        return loadFloatArray(path.c_str(), int(count));
     const unsigned short_count = 2 * row.triangles;
-    float* read = loadFloatArray(path.c_str(), short_count);
+    float* read = loadFloatArray(path.c_str(), int(short_count));
     float* uv = new float[count]();
     std::copy(read, read + short_count, uv);
     delete[] read;
@@ -47,14 +47,14 @@ Model* buildModel(const ContentScene& content, unsigned index) {
 
     if (row.object) {
         const std::string stem = std::string(content.prefix) + row.object;
-        float* vertices = loadFloatArray((stem + "_vertices.dat").c_str(), 3 * row.vertices);
+        float* vertices = loadFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices));
         model->setVertices(vertices, row.vertices);
         delete[] vertices;
         if (content.triangle_lists) {
             const MeshTable& list = content.triangle_lists[index];
             model->setFaces(list.indices, list.triangles);
         } else {
-            int* faces = loadIntArray((stem + "_faces.dat").c_str(), 3 * row.triangles);
+            int* faces = loadIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles));
             model->setFaces(faces, row.triangles);
             delete[] faces;
         }
@@ -79,9 +79,9 @@ Model* buildModel(const ContentScene& content, unsigned index) {
     model->m_y_rotation = makeTrack(row, 4);
     model->m_z_rotation = makeTrack(row, 5);
     if (row.flags & kScaled) {
-        model->m_scale.x = row.scale[0];
-        model->m_scale.y = row.scale[1];
-        model->m_scale.z = row.scale[2];
+        model->m_scale[0] = row.scale[0];
+        model->m_scale[1] = row.scale[1];
+        model->m_scale[2] = row.scale[2];
     }
     if (row.flags & kShaderFlag)
         model->m_shader_flag = true;
