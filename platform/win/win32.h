@@ -166,8 +166,10 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wcex);
 
 // A borderless SDL window with an OpenGL-capable surface. CW_USEDEFAULT position:
 // the origin of the primary display; CW_USEDEFAULT or non-positive size: its
-// desktop size. Shown when the style holds WS_VISIBLE. NULL when the class is
-// unknown or SDL can initialise no video or cannot create the window.
+// desktop size. Shown (and raised) when the style holds WS_VISIBLE. NULL when the
+// class is unknown, SDL can initialise no video, or it cannot create the window.
+// Without a display SDL would fall back to a driver that shows nothing
+// (offscreen, dummy): that counts as no video unless SDL_VIDEODRIVER names it.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 
