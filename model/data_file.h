@@ -1,0 +1,17 @@
+#pragma once
+// Readers of the numeric data files: plain text of whitespace-separated
+// numbers in the "C" format, no header. Each reader makes exactly count "%f" or
+// "%d" conversions, number i into element i, with the results the C library's
+// fscanf gives (where a conversion stops, what it consumes, the value), and
+// tests none of them: an element without a number stays 0. A conversion that
+// stops at text that is no number stops there again on every later call.
+//
+// The path may use '\\' or '/' as separators. The caller owns the returned
+// array (new[]).
+//
+// Throws Exception* "NULL filename, something is very wrong" for a NULL path,
+// "can not open float array file" / "can not open int array file" when the file
+// does not open, and std::bad_alloc when the array cannot be allocated (a
+// negative count included).
+float* loadFloatArray(const char* path, int count);
+int* loadIntArray(const char* path, int count);
