@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,15 @@ public:
 
     const char* ptr(std::size_t q) const { return m_buf.data() + (q - m_base); }
 
+    // Bytes in memory from m_pos on, reading more when fewer than n are there
+    // and the file has more.
+    std::size_t available(std::size_t n)
+    {
+        if (m_len - (m_pos - m_base) < n)
+            at(m_pos + n - 1);
+        return m_len - (m_pos - m_base);
+    }
+
     std::size_t m_pos = 0;
 
 private:
@@ -128,8 +138,169 @@ float slowFloat(const char* begin, const char* end, bool& parsed)
     return value;
 }
 
-// One "%f" conversion.
+// The digits of a decimal token as they are scanned, for the exact fast path:
+// value = mantissa * 10^exponent with a mantissa of at most 19 digits.
+struct DecimalDigits
+{
+    uint64_t mantissa = 0;
+    int digits = 0;          // significant digits in mantissa
+    int scale = 0;           // power of ten from the position of the point
+    int exponent = 0;        // the written exponent (clamped)
+    bool exponent_negative = false;
+    bool too_long = false;   // more digits than the mantissa holds
+
+    void digit(int d, bool after_point, bool in_exponent)
+    {
+        if (in_exponent) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + d;
+            return;
+        }
+        if (mantissa == 0 && d == 0) {  // leading zero
+            scale -= after_point ? 1 : 0;
+            return;
+        }
+        if (digits == 19) {
+            too_long = true;
+            return;
+        }
+        mantissa = mantissa * 10 + static_cast<unsigned>(d);
+        ++digits;
+        scale -= after_point ? 1 : 0;
+    }
+
+    // The correctly rounded float when one exact double operation and the
+    // rounding to float give it; false where they might not (left to the
+    // general conversion).
+    bool tryFast(bool negative, float& out) const
+    {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (too_long)
+            return false;
+        if (mantissa == 0) {
+            out = negative ? -0.0f : 0.0f;
+            return true;
+        }
+        if (mantissa > (uint64_t(1) << 53))
+            return false;
+        const int e = scale + (exponent_negative ? -exponent : exponent);
+        if (e < -22 || e > 22)
+            return false;
+        // Both operands are exact doubles, so d is the correctly rounded double.
+        double d = static_cast<double>(mantissa);
+        d = e < 0 ? d / kPowers[-e] : d * kPowers[e];
+        // Rounding d to float equals rounding the exact value unless d sits
+        // exactly halfway between two floats; outside the normal float range
+        // the general conversion decides as well.
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+        if (biased < 1023 - 126 || biased > 1023 + 127)
+            return false;
+        if ((bits & 0x1fffffffu) == 0x10000000u)
+            return false;
+        uint32_t f;
+        const float rounded = static_cast<float>(d);
+        std::memcpy(&f, &rounded, sizeof f);
+        f |= static_cast<uint32_t>(negative) << 31;
+        std::memcpy(&out, &f, sizeof out);
+        return true;
+    }
+};
+
+Scan scanFloatGeneral(Input& in, float& out);
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digit scan reads bytes as little-endian words");
+
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Number of decimal digits (0 to 8) at the start of the eight bytes at p.
+inline int digitRun(const char* p)
+{
+    uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    // A byte gets its top bit set when it is below '0' or above '9'; bytes
+    // before the first such byte are digits and pass no carry or borrow on.
+    const uint64_t flags =
+        ((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) & 0x8080808080808080ull;
+    if (flags == 0)
+        return 8;
+    return __builtin_ctzll(flags) / 8;
+}
+
+// Value of the n (0 to 7) digits at p.
+inline uint64_t digitsValue(const char* p, int n)
+{
+    if (n == 0)
+        return 0;
+    uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    chunk -= 0x3030303030303030ull;
+    chunk <<= 8 * (8 - n);  // the digits move up; zero bytes below are leading zeros
+    chunk = chunk * 10 + (chunk >> 8);
+    chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+    return chunk;
+}
+
+// One "%f" conversion. The common token, optional sign, digits with an
+// optional point, followed by a byte that cannot continue it, is converted
+// here straight from the buffer; everything else goes the general way, which
+// starts again from the same place.
 Scan scanFloat(Input& in, float& out)
+{
+    constexpr std::size_t kWindow = 128;
+    constexpr std::size_t kLongestFast = 40;
+    const std::size_t avail = in.available(kWindow);
+    if (avail >= kWindow) [[likely]] {
+        const char* const base = in.ptr(in.m_pos);
+        const char* const limit = base + (avail - kLongestFast);
+        const char* t = base;
+        while (t < limit && isSpace(static_cast<unsigned char>(*t)))
+            ++t;
+        if (t < limit) {
+            DecimalDigits decimal;
+            const bool negative = *t == '-';
+            t += (*t == '-') | (*t == '+');  // no branch on the sign: it is random in the data
+            const char* const digits_begin = t;
+            int count = 0;
+            // Up to 7 digits before and after the point, eight bytes at a time.
+            int n = digitRun(t);
+            if (n < 8) {
+                decimal.mantissa = digitsValue(t, n);
+                t += n;
+                count = n;
+                if (*t == '.') {
+                    ++t;
+                    n = digitRun(t);
+                    if (n < 8) {
+                        decimal.mantissa = decimal.mantissa * kPowersOfTen[n] + digitsValue(t, n);
+                        decimal.scale = -n;
+                        t += n;
+                        count += n;
+                    } else {
+                        count = 0;  // longer fraction: the general way
+                    }
+                }
+            } else {
+                count = 0;  // long integer part: the general way
+            }
+            const int next = toLower(static_cast<unsigned char>(*t));
+            float value;
+            if (count > 0 && count <= 19 && next != 'e' && next != 'x' && t - digits_begin <= 21 &&
+                decimal.tryFast(negative, value)) {
+                in.m_pos += static_cast<std::size_t>(t - base);
+                out = value;
+                return Scan::Stored;
+            }
+        }
+    }
+    return scanFloatGeneral(in, out);
+}
+
+Scan scanFloatGeneral(Input& in, float& out)
 {
     int c = skipSpace(in);
     if (c == EOF)
@@ -140,6 +311,7 @@ Scan scanFloat(Input& in, float& out)
     bool got_sign = false;
     bool special = false;  // nan, inf or hexadecimal: converted by strtof
     bool hexa = false;
+    DecimalDigits decimal;
 
     // A byte that has been read but does not fit is consumed with the failure.
     auto failAt = [&](std::size_t next) {
@@ -203,11 +375,14 @@ Scan scanFloat(Input& in, float& out)
             if (isDigit(c)) {
                 got_digit = true;
                 last = c;
+                if (!hexa)
+                    decimal.digit(c - '0', got_dot, got_e);
             } else if (!got_e && hexa && isHexDigit(c)) {
                 got_digit = true;
                 last = c;
             } else if (got_e && last == exp_char && (c == '-' || c == '+')) {
                 last = c;
+                decimal.exponent_negative = c == '-';
             } else if (got_digit && !got_e && toLower(c) == exp_char) {
                 got_e = got_dot = true;
                 last = exp_char;
@@ -222,6 +397,18 @@ Scan scanFloat(Input& in, float& out)
         }
         if (q - s == (got_sign ? 1u : 0u) + (hexa ? 2u : 0u))
             return failAt(q);
+        if (!hexa) {
+            if (!got_digit) {  // ".", "-.", "+.": no number, consumed
+                in.m_pos = q;
+                return Scan::Failed;
+            }
+            float value;
+            if (decimal.tryFast(*in.ptr(s) == '-', value)) {
+                in.m_pos = q;
+                out = value;
+                return Scan::Stored;
+            }
+        }
     }
 
     const char* begin = in.ptr(s);
@@ -326,10 +513,12 @@ T* loadArray(const char* path, int count, const char* open_failure, ScanOne scan
 
 float* loadFloatArray(const char* path, int count)
 {
-    return loadArray<float>(path, count, "can not open float array file", scanFloat);
+    return loadArray<float>(path, count, "can not open float array file",
+                            [](Input& in, float& out) { return scanFloat(in, out); });
 }
 
 int* loadIntArray(const char* path, int count)
 {
-    return loadArray<int>(path, count, "can not open int array file", scanInt);
+    return loadArray<int>(path, count, "can not open int array file",
+                          [](Input& in, int& out) { return scanInt(in, out); });
 }

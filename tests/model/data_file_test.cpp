@@ -1,0 +1,232 @@
+#include "model/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "model/exception.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of the test's own, removed at the end of the test.
+class TempFile
+{
+public:
+    explicit TempFile(const std::string& content)
+    {
+        static int serial = 0;
+        m_path = fs::temp_directory_path() /
+                 ("data_file_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".dat");
+        FILE* f = std::fopen(m_path.c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+    ~TempFile() { fs::remove(m_path); }
+    std::string path() const { return m_path.string(); }
+
+private:
+    fs::path m_path;
+};
+
+// What count calls of fscanf(f, "%f"/"%d") give, elements without a number left 0.
+template <class T>
+std::vector<T> referenceRead(const std::string& path, int count, const char* format)
+{
+    std::vector<T> values(count, T(0));
+    FILE* f = std::fopen(path.c_str(), "r");
+    for (int i = 0; i < count; ++i)
+        (void)std::fscanf(f, format, &values[i]);
+    std::fclose(f);
+    return values;
+}
+
+std::vector<uint32_t> bitsOf(const float* values, int count)
+{
+    std::vector<uint32_t> bits(count);
+    std::memcpy(bits.data(), values, sizeof(float) * count);
+    return bits;
+}
+
+void expectFloatsLikeFscanf(const std::string& content, int count)
+{
+    TempFile file(content);
+    const std::vector<float> expected = referenceRead<float>(file.path(), count, "%f");
+    float* got = loadFloatArray(file.path().c_str(), count);
+    EXPECT_EQ(bitsOf(got, count), bitsOf(expected.data(), count)) << "input: \"" << content << "\"";
+    delete[] got;
+}
+
+void expectIntsLikeFscanf(const std::string& content, int count)
+{
+    TempFile file(content);
+    const std::vector<int> expected = referenceRead<int>(file.path(), count, "%d");
+    int* got = loadIntArray(file.path().c_str(), count);
+    EXPECT_EQ(std::vector<int>(got, got + count), expected) << "input: \"" << content << "\"";
+    delete[] got;
+}
+
+TEST(LoadFloatArray, ReadsNumbersWhateverTheLayout)
+{
+    for (const char* content : {"1 2 3", "1\n2\n3\n", "  1\t2\r\n3 4 5 6", "1.0 2.0e0 +3"}) {
+        TempFile file(content);
+        float* v = loadFloatArray(file.path().c_str(), 3);
+        EXPECT_EQ(v[0], 1.0f);
+        EXPECT_EQ(v[1], 2.0f);
+        EXPECT_EQ(v[2], 3.0f);
+        delete[] v;
+    }
+}
+
+TEST(LoadFloatArray, ShortOrGarbledFileLeavesZeros)
+{
+    TempFile short_file("1.5 2.5");
+    float* v = loadFloatArray(short_file.path().c_str(), 5);
+    EXPECT_EQ(std::vector<float>(v, v + 5), (std::vector<float>{1.5f, 2.5f, 0, 0, 0}));
+    delete[] v;
+
+    TempFile garbled("1 2 x 4 5");
+    v = loadFloatArray(garbled.path().c_str(), 5);
+    EXPECT_EQ(std::vector<float>(v, v + 5), (std::vector<float>{1, 2, 0, 0, 0}));
+    delete[] v;
+}
+
+// Every case is compared bit for bit with the C library's own fscanf,
+// several conversions per input so that what a conversion consumes counts too.
+TEST(LoadFloatArray, MatchesFscanfOnTrickyInput)
+{
+    const char* cases[] = {
+        "0x1p3 0X1.8P1 0x 0xg 0x.8 -0x10 0x1p 0x1p+ 0x1e+5",
+        "inf -inf +INF infinity INFINITY infinit infx nan -nan NaN nanx n 5 i 6 na 7 in 8",
+        "1e 5", "1e+ 5", "1e- 5", "1E5 1e+05 1e-5 -1.5e-3", "e5 1", "-e5", "- 1", "+ 2", "-", "+",
+        "+.5 -.5 .5 . 1", "-. 3", "1.5.5", "1..5", "1.e3 2", "007 -0 +0 0.", "0e 1 0x0",
+        "3.4028235e38 3.4028236e38 1e39 -1e39 1e-38 1e-45 7e-46 1e-50 -1e-50",
+        "1.00000005960464477539062 1.0000000596046447753906250001 16777217 16777216.5",
+        "0.1 0.2 0.3 123456.789 -987654.321 3.14159265358979323846 2.718281828459045",
+        "00000000000000000000000000000000000000000000001.5 1234567890123456789012345678901234567890",
+        "0.000000000000000000000000000000000000000000000000000000000000000000000000001e75",
+        "1,5 2", "1;2;3", "\v1\f2\r3", "--1 2", "+-1 2", "1-2", "1e+-5", "1e5.5", "0x1.p-2 0x.p1",
+        "\xff 1", "1 \x00 2",
+    };
+    for (const char* c : cases)
+        expectFloatsLikeFscanf(c, 12);
+    expectFloatsLikeFscanf(std::string("1 \0 2", 5), 3);
+}
+
+TEST(LoadFloatArray, MatchesFscanfOnRandomNumbers)
+{
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::string content;
+    const int count = 20000;
+    char buf[64];
+    for (int i = 0; i < count; ++i) {
+        const uint32_t b = bits(rng);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        if (!std::isfinite(f))
+            f = 1.0f;
+        switch (i % 4) {
+        case 0: std::snprintf(buf, sizeof buf, "%f ", f); break;
+        case 1: std::snprintf(buf, sizeof buf, "%.9g\n", f); break;
+        case 2: std::snprintf(buf, sizeof buf, "%.17e\t", static_cast<double>(f) * 1.0000001); break;
+        default: std::snprintf(buf, sizeof buf, "%.6f ", static_cast<double>(bits(rng) % 2000000) / 1000.0 - 1000.0); break;
+        }
+        content += buf;
+    }
+    expectFloatsLikeFscanf(content, count + 3);
+}
+
+TEST(LoadFloatArray, NumbersAcrossReadBlocksAndLongTokens)
+{
+    // Long tokens and numbers that straddle the reader's block boundaries.
+    std::string content;
+    for (int i = 0; i < 40000; ++i)
+        content += std::to_string(i) + ".25 ";
+    content += std::string(200000, '0') + "1.5 " + "0." + std::string(100000, '0') + "1e100000 7";
+    expectFloatsLikeFscanf(content, 40004);
+}
+
+TEST(LoadIntArray, ReadsTwoTriangles)
+{
+    TempFile file("0 1 2\n2 1 3\n");
+    int* v = loadIntArray(file.path().c_str(), 6);
+    EXPECT_EQ(std::vector<int>(v, v + 6), (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    delete[] v;
+}
+
+TEST(LoadIntArray, MatchesFscanfOnTrickyInput)
+{
+    const char* cases[] = {
+        "1 2 3", "-1 +2 -0 007", "1.5 2", "0x10 3", "- 1", "+ 1", "-", "--1", "1-2",
+        "2147483647 2147483648 -2147483648 -2147483649 4294967296 4294967297",
+        "9223372036854775807 9223372036854775808 -9223372036854775808 -9223372036854775809",
+        "99999999999999999999999 -99999999999999999999999", "x 1", "1e3 4", "\v1\f2\r3", "12abc 4",
+    };
+    for (const char* c : cases)
+        expectIntsLikeFscanf(c, 8);
+}
+
+TEST(DataFileReaders, ZeroCountStillNeedsTheFile)
+{
+    TempFile file("1 2 3");
+    float* f = loadFloatArray(file.path().c_str(), 0);
+    EXPECT_NE(f, nullptr);
+    delete[] f;
+    int* i = loadIntArray(file.path().c_str(), 0);
+    EXPECT_NE(i, nullptr);
+    delete[] i;
+}
+
+std::string messageOf(void (*call)())
+{
+    try {
+        call();
+    } catch (Exception* e) {
+        std::string text = e->getMessage();
+        delete e;
+        return text;
+    }
+    return "no exception";
+}
+
+TEST(DataFileReaders, FailuresThrowExceptionPointers)
+{
+    EXPECT_EQ(messageOf([] { loadFloatArray(nullptr, 3); }), "NULL filename, something is very wrong");
+    EXPECT_EQ(messageOf([] { loadIntArray(nullptr, 3); }), "NULL filename, something is very wrong");
+    EXPECT_EQ(messageOf([] { loadFloatArray("no\\such\\dir\\_x_vertices.dat", 3); }),
+              "can not open float array file");
+    EXPECT_EQ(messageOf([] { loadIntArray("no/such/dir/_x_faces.dat", 3); }), "can not open int array file");
+    EXPECT_EQ(messageOf([] { loadFloatArray("no\\such\\file.dat", 0); }), "can not open float array file");
+
+    TempFile file("1 2 3");
+    EXPECT_THROW(loadFloatArray(file.path().c_str(), -1), std::bad_alloc);
+    EXPECT_THROW(loadIntArray(file.path().c_str(), -5), std::bad_alloc);
+}
+
+TEST(DataFileReaders, BackslashPathsOpen)
+{
+    fs::path dir = fs::temp_directory_path() / ("data_file_test_dir_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "s1");
+    {
+        FILE* f = std::fopen((dir / "s1" / "_Cube_vertices.dat").c_str(), "w");
+        std::fputs("4 5 6", f);
+        std::fclose(f);
+    }
+    const std::string path = dir.string() + "\\s1\\_Cube_vertices.dat";
+    float* v = loadFloatArray(path.c_str(), 3);
+    EXPECT_EQ(v[2], 6.0f);
+    delete[] v;
+    fs::remove_all(dir);
+}
+
+}  // namespace
