@@ -1,6 +1,5 @@
 #include "model/data_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -11,6 +10,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/exception.h"
 #include "platform/path.h"
@@ -133,7 +136,9 @@ float slowFloat(const char* begin, const char* end, bool& parsed)
 {
     const std::string token(begin, end);
     char* stop = nullptr;
-    const float value = strtof_l(token.c_str(), &stop, cLocale());
+    const locale_t c_locale = cLocale();
+    const float value = c_locale != static_cast<locale_t>(nullptr) ? strtof_l(token.c_str(), &stop, c_locale)
+                                                                   : std::strtof(token.c_str(), &stop);
     parsed = stop != token.c_str();
     return value;
 }
@@ -210,7 +215,6 @@ struct DecimalDigits
     }
 };
 
-Scan scanFloatGeneral(Input& in, float& out);
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digit scan reads bytes as little-endian words");
 
@@ -230,7 +234,7 @@ inline int digitRun(const char* p)
     return __builtin_ctzll(flags) / 8;
 }
 
-// Value of the n (0 to 7) digits at p.
+// Value of the n (0 to 8) digits at p.
 inline uint64_t digitsValue(const char* p, int n)
 {
     if (n == 0)
@@ -245,62 +249,90 @@ inline uint64_t digitsValue(const char* p, int n)
     return chunk;
 }
 
-// One "%f" conversion. The common token, optional sign, digits with an
-// optional point, followed by a byte that cannot continue it, is converted
-// here straight from the buffer; everything else goes the general way, which
-// starts again from the same place.
-Scan scanFloat(Input& in, float& out)
+// Bit i set when byte i of the 64 at p is white space.
+inline uint64_t spaceMask(const char* p)
 {
-    constexpr std::size_t kWindow = 128;
-    constexpr std::size_t kLongestFast = 40;
+#if defined(__SSE2__)
+    uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+        const __m128i at_least_tab = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8('\t')), v);
+        const __m128i at_most_cr = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8('\r')), v);
+        const __m128i space = _mm_or_si128(blank, _mm_and_si128(at_least_tab, at_most_cr));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(space))) << (16 * k);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k)
+        mask |= static_cast<uint64_t>(isSpace(static_cast<unsigned char>(p[k]))) << k;
+    return mask;
+#endif
+}
+
+// Plain "%f" conversions straight from the buffer. The white space of 64-byte
+// blocks is found first, so every token's start is known before the one ahead
+// of it is converted. A token is taken here when it is an optional sign,
+// digits with an optional point (at most 8 digits on either side) and white
+// space right after it; its value is exact (DecimalDigits::tryFast). Stops
+// before the first token it cannot take, or when the bytes in memory run low;
+// returns the number of elements stored.
+int scanFloatsFast(Input& in, float* out, int remaining)
+{
+    constexpr std::size_t kWindow = 512;
+    constexpr std::size_t kMargin = 128;  // a block and its longest token stay inside
     const std::size_t avail = in.available(kWindow);
-    if (avail >= kWindow) [[likely]] {
-        const char* const base = in.ptr(in.m_pos);
-        const char* const limit = base + (avail - kLongestFast);
-        const char* t = base;
-        while (t < limit && isSpace(static_cast<unsigned char>(*t)))
-            ++t;
-        if (t < limit) {
+    if (avail < kWindow)
+        return 0;
+    const char* const base = in.ptr(in.m_pos);
+    const char* const limit = base + (avail - kMargin);
+    const char* resume = base;
+    int done = 0;
+    uint64_t previous_space = 1;  // a token may start right at the first byte
+    for (const char* block = base; block < limit; block += 64) {
+        const uint64_t space = spaceMask(block);
+        uint64_t starts = ~space & ((space << 1) | previous_space);
+        previous_space = space >> 63;
+        while (starts != 0) {
+            const char* t = block + __builtin_ctzll(starts);
+            starts &= starts - 1;
+            if (t >= limit)
+                goto finish;
+            const char* const start = t;
             DecimalDigits decimal;
             const bool negative = *t == '-';
             t += (*t == '-') | (*t == '+');  // no branch on the sign: it is random in the data
-            const char* const digits_begin = t;
-            int count = 0;
-            // Up to 7 digits before and after the point, eight bytes at a time.
-            int n = digitRun(t);
-            if (n < 8) {
-                decimal.mantissa = digitsValue(t, n);
-                t += n;
-                count = n;
-                if (*t == '.') {
-                    ++t;
-                    n = digitRun(t);
-                    if (n < 8) {
-                        decimal.mantissa = decimal.mantissa * kPowersOfTen[n] + digitsValue(t, n);
-                        decimal.scale = -n;
-                        t += n;
-                        count += n;
-                    } else {
-                        count = 0;  // longer fraction: the general way
-                    }
-                }
-            } else {
-                count = 0;  // long integer part: the general way
+            const int whole = digitRun(t);
+            decimal.mantissa = digitsValue(t, whole);
+            t += whole;
+            int fraction = 0;
+            if (*t == '.') {
+                ++t;
+                fraction = digitRun(t);
+                decimal.mantissa = decimal.mantissa * kPowersOfTen[fraction] + digitsValue(t, fraction);
+                decimal.scale = -fraction;
+                t += fraction;
             }
-            const int next = toLower(static_cast<unsigned char>(*t));
             float value;
-            if (count > 0 && count <= 19 && next != 'e' && next != 'x' && t - digits_begin <= 21 &&
-                decimal.tryFast(negative, value)) {
-                in.m_pos += static_cast<std::size_t>(t - base);
-                out = value;
-                return Scan::Stored;
+            if (whole + fraction == 0 || whole == 8 || fraction == 8 ||
+                !isSpace(static_cast<unsigned char>(*t)) || !decimal.tryFast(negative, value)) {
+                resume = start;
+                goto finish;
             }
+            out[done++] = value;
+            resume = t;
+            if (done == remaining)
+                goto finish;
         }
     }
-    return scanFloatGeneral(in, out);
+finish:
+    in.m_pos += static_cast<std::size_t>(resume - base);
+    return done;
 }
 
-Scan scanFloatGeneral(Input& in, float& out)
+// One "%f" conversion of any kind.
+Scan scanFloat(Input& in, float& out)
 {
     int c = skipSpace(in);
     if (c == EOF)
@@ -483,42 +515,62 @@ Scan scanInt(Input& in, int& out)
     return Scan::Stored;
 }
 
-template <class T, class ScanOne>
-T* loadArray(const char* path, int count, const char* open_failure, ScanOne scan_one)
+template <class T>
+T* allocateAfterOpening(const char* path, int count, const char* open_failure, FileHandle& file)
 {
     if (path == nullptr)
         throw new Exception("NULL filename, something is very wrong");
-    FileHandle file(openFile(path, "rt"));
+    file.reset(openFile(path, "rt"));
     if (!file)
         throw new Exception(open_failure);
-
     // A negative count cannot be allocated (std::bad_alloc), like any other size too large.
     if (count < 0)
         throw std::bad_array_new_length();
-    T* values = new T[static_cast<std::size_t>(count)]();
+    return new T[static_cast<std::size_t>(count)]();
+}
 
-    Input in(file.get());
-    for (int i = 0; i < count; ++i) {
-        const std::size_t before = in.m_pos;
-        const Scan r = scan_one(in, values[i]);
-        if (r == Scan::End)
-            break;  // every later conversion meets the end as well
-        if (r == Scan::Failed && in.m_pos == before)
-            break;  // stuck at text that is no number: every later conversion stops here too
-    }
-    return values;
+// One conversion into out; false once every later conversion would fail the
+// same way (end of file, or stuck at text that is no number), which leaves the
+// rest of the array as it is.
+template <class T, class ScanOne>
+bool convertOne(Input& in, T& out, ScanOne scan_one)
+{
+    const std::size_t before = in.m_pos;
+    const Scan r = scan_one(in, out);
+    if (r == Scan::End)
+        return false;
+    if (r == Scan::Failed && in.m_pos == before)
+        return false;
+    return true;
 }
 
 }  // namespace
 
 float* loadFloatArray(const char* path, int count)
 {
-    return loadArray<float>(path, count, "can not open float array file",
-                            [](Input& in, float& out) { return scanFloat(in, out); });
+    FileHandle file;
+    float* values = allocateAfterOpening<float>(path, count, "can not open float array file", file);
+    Input in(file.get());
+    int i = 0;
+    while (i < count) {
+        const int n = scanFloatsFast(in, values + i, count - i);
+        i += n;
+        if (n > 0)
+            continue;  // the window ran low (read on) or a token needs the general way
+        if (!convertOne(in, values[i], scanFloat))
+            break;
+        ++i;
+    }
+    return values;
 }
 
 int* loadIntArray(const char* path, int count)
 {
-    return loadArray<int>(path, count, "can not open int array file",
-                          [](Input& in, int& out) { return scanInt(in, out); });
+    FileHandle file;
+    int* values = allocateAfterOpening<int>(path, count, "can not open int array file", file);
+    Input in(file.get());
+    for (int i = 0; i < count; ++i)
+        if (!convertOne(in, values[i], scanInt))
+            break;
+    return values;
 }

@@ -16,22 +16,33 @@ namespace {
 
 constexpr int kCount = 3000000;  // numbers in the file
 
-// A vertex-like file: three numbers a line, "%f" style, made once per run.
-const std::string& benchFile()
+// A vertex-like file: three numbers a line, "%f" style, made once per run
+// and removed at exit.
+class BenchFile
 {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("bench_data_file_" + std::to_string(::getpid()) + ".dat")).string();
-        FILE* f = std::fopen(p.c_str(), "w");
+public:
+    BenchFile()
+        : m_path((std::filesystem::temp_directory_path() /
+                  ("bench_data_file_" + std::to_string(::getpid()) + ".dat")).string())
+    {
+        FILE* f = std::fopen(m_path.c_str(), "w");
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> coordinate(-250.0f, 250.0f);
         for (int i = 0; i < kCount; ++i)
             std::fprintf(f, (i % 3 == 2) ? "%f\n" : "%f ", coordinate(rng));
         std::fclose(f);
-        std::atexit([] { std::filesystem::remove(benchFile()); });
-        return p;
-    }();
-    return path;
+    }
+    ~BenchFile() { std::filesystem::remove(m_path); }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& benchFile()
+{
+    static const BenchFile file;
+    return file.path();
 }
 
 std::size_t fileSize()

@@ -1,6 +1,7 @@
 // Pictures drawn with the real shader.fx on the headless device: the loading bar, the skybox, the
 // test scene, wireframe, textures, flagged planes, the explosion and the picture mode.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include "model/model_exploding.h"
 #include "runtime/frame.h"
@@ -301,22 +302,31 @@ TEST(Explosion, PiecesFlyOutAlongTheirNormalsAndFade)
     EXPECT_FALSE(isSkyboxColor(flying.at(640 - 270, 360)));
 }
 
-TEST(PictureMode, PictureOfSlotFiveFitsTheScreen)
+TEST(PictureMode, PictureOfSlotFiveCoversTheScreenUpright)
 {
     createRendererOnce();
-    writePng("data/wide.png", 64, 32, 220, 30, 30);
-    static const char* const kWide = "data/wide.png";
-    ID3D11ShaderResourceView* picture = nullptr;
-    {
-        TextureCache* cache = TextureCache::getInstance();
-        picture = cache->getFileTexture(kWide);
-    }
+    // Four quadrants: red top left, green top right, blue bottom left, yellow bottom right.
+    const int w = 64, h = 32;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+        {
+            uint8_t* p = &rgb[(y * w + x) * 3];
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            p[0] = (!right && !bottom) || (right && bottom) ? 220 : 0;
+            p[1] = right ? 220 : 0;
+            p[2] = (!right && bottom) ? 220 : 0;
+        }
+    ASSERT_TRUE(stbi_write_png("data/quadrants.png", w, h, 3, rgb.data(), w * 3));
+    static const char* const kQuadrants = "data/quadrants.png";
+    ID3D11ShaderResourceView* picture = TextureCache::getInstance()->getFileTexture(kQuadrants);
     ASSERT_NE(picture, nullptr);
+
     PictureScene scene(picture);
     const Image image = drawTwice(&scene);
-    // 2:1 on 16:9: full width, 640 rows high, 40 black rows above and below.
-    EXPECT_TRUE(near(image.at(640, 360), 220, 30, 30));
-    EXPECT_TRUE(near(image.at(2, 45), 220, 30, 30));
-    EXPECT_TRUE(near(image.at(640, 35), 0, 0, 0));
-    EXPECT_TRUE(near(image.at(640, 685), 0, 0, 0));
+    EXPECT_TRUE(near(image.at(10, 10), 220, 0, 0));
+    EXPECT_TRUE(near(image.at(kWidth - 10, 10), 0, 220, 0));
+    EXPECT_TRUE(near(image.at(10, kHeight - 10), 0, 0, 220));
+    EXPECT_TRUE(near(image.at(kWidth - 10, kHeight - 10), 220, 220, 0));
+    EXPECT_TRUE(near(image.at(kWidth / 4, kHeight / 4), 220, 0, 0));
 }
