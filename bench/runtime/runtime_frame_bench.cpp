@@ -140,6 +140,15 @@ void setUp()
     scene->load();
     scene->loadShaders();
     g_scene = scene;
+
+    if (const char* dump = std::getenv("RUNTIME_BENCH_DUMP"))  // look at the frame being timed
+    {
+        renderFrame(scene);
+        std::vector<uint8_t> rgba;
+        UINT w = 0, h = 0;
+        gfxReadBackBuffer(g_swapChain, rgba, &w, &h);
+        stbi_write_png(dump, w, h, 4, rgba.data(), w * 4);
+    }
 }
 
 // ---------------------------------------------------------------- raw GL

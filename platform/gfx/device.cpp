@@ -112,6 +112,10 @@ protected:
     uint64_t m_id = nextObjectId();
 };
 
+// Vertex and index buffers are GL buffers of their own. A constant buffer is a
+// CPU copy whose every upload goes to a fresh slice of the context's constant
+// ring (m_ringOffset), so that an upload never waits for draws that read the
+// previous content.
 class Buffer final : public Child<ID3D11Buffer>
 {
 public:
@@ -122,8 +126,13 @@ public:
         if (out)
             *out = m_desc;
     }
+    bool isConstant() const { return m_desc.BindFlags == D3D11_BIND_CONSTANT_BUFFER; }
     D3D11_BUFFER_DESC m_desc;
     GLuint m_name;
+    std::vector<uint8_t> m_shadow;  // constant buffers: the content
+    GLintptr m_ringOffset = -1;     // constant buffers: where the content was uploaded last,
+    uint64_t m_ringLap = 0;         // in which lap of the ring,
+    uint64_t m_upload = 0;          // and a number that no other upload has
 };
 
 class Texture final : public Child<ID3D11Texture2D>
@@ -408,6 +417,14 @@ public:
     void setUpGl();
     GLuint framebufferFor(GLuint color, GLuint depth);
     void blitToWindow(Texture* back, int width, int height);
+    // Uploads a constant buffer's content to a new slice of the ring.
+    void uploadConstants(Buffer* buffer);
+    // False once the ring has come round and overwritten the buffer's slice.
+    bool constantsValid(const Buffer* b) const
+    {
+        return b->m_ringLap == m_ringLap ||
+               (b->m_ringLap + 1 == m_ringLap && size_t(b->m_ringOffset) >= m_ringHead);
+    }
 
 private:
     template <class T> bool setBinding(T*& slot, T* value)
@@ -473,12 +490,25 @@ private:
     Vao* m_vao = nullptr;
     GLuint m_nullTexture = 0;
     GLuint m_defaultSampler = 0;
+
+    // The constant ring: one persistently mapped buffer written front to back;
+    // a fence per quarter keeps a slice from being overwritten while draws of
+    // the previous lap may still read it.
+    static constexpr size_t kRingBytes = 4u << 20;
+    GLuint m_ring = 0;
+    uint8_t* m_ringMemory = nullptr;
+    size_t m_ringHead = 0;
+    size_t m_ringAlign = 256;
+    unsigned m_ringQuarter = 0;
+    uint64_t m_ringLap = 1;
+    uint64_t m_uploads = 0;
+    GLsync m_ringFences[4] = {};
     struct GlState
     {
         GLuint framebuffer = ~0u;
         GLuint program = ~0u;
         GLuint vao = ~0u;
-        GLuint uniform[2 * kConstantSlots] = {};
+        uint64_t uniform[2 * kConstantSlots] = {};  // upload number bound at each binding point, 0 none
         GLuint unitTexture[2 * kTextureSlots] = {};
         GLuint unitSampler[2 * kTextureSlots] = {};
         int cull = -1;  // 0 none, else GL face
@@ -612,8 +642,11 @@ template <class I> void Child<I>::GetDevice(ID3D11Device** out)
 
 Buffer::~Buffer()
 {
-    m_device->context().forgetBuffer(m_name);
-    glDeleteBuffers(1, &m_name);
+    if (m_name)
+    {
+        m_device->context().forgetBuffer(m_name);
+        glDeleteBuffers(1, &m_name);
+    }
 }
 Texture::~Texture()
 {
@@ -831,7 +864,44 @@ void Context::setUpGl()
     glSamplerParameteri(m_defaultSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
         glSamplerParameteri(m_defaultSampler, wrap, GL_CLAMP_TO_EDGE);
+    GLint align = 256;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    m_ringAlign = size_t(std::max(align, 16));
+    const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    glCreateBuffers(1, &m_ring);
+    glNamedBufferStorage(m_ring, GLsizeiptr(kRingBytes), nullptr, flags);
+    m_ringMemory = static_cast<uint8_t*>(glMapNamedBufferRange(m_ring, 0, GLsizeiptr(kRingBytes), flags));
     m_dirty = kDirtyAll;
+}
+
+void Context::uploadConstants(Buffer* buffer)
+{
+    const size_t bytes = (buffer->m_shadow.size() + m_ringAlign - 1) / m_ringAlign * m_ringAlign;
+    if (m_ringHead + bytes > kRingBytes)
+    {
+        m_ringHead = 0;
+        ++m_ringLap;
+    }
+    const size_t quarterBytes = kRingBytes / 4;
+    const unsigned last = unsigned((m_ringHead + bytes - 1) / quarterBytes);
+    while (m_ringQuarter != last)
+    {
+        // Leaving a quarter: fence it; entering the next: wait for its fence of the previous lap.
+        m_ringFences[m_ringQuarter] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_ringQuarter = (m_ringQuarter + 1) % 4;
+        if (GLsync fence = m_ringFences[m_ringQuarter])
+        {
+            glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64(0));
+            glDeleteSync(fence);
+            m_ringFences[m_ringQuarter] = nullptr;
+        }
+    }
+    std::memcpy(m_ringMemory + m_ringHead, buffer->m_shadow.data(), buffer->m_shadow.size());
+    buffer->m_ringOffset = GLintptr(m_ringHead);
+    buffer->m_ringLap = m_ringLap;
+    buffer->m_upload = ++m_uploads;
+    m_ringHead += bytes;
+    m_dirty |= kDirtyConstants;
 }
 
 void Context::destroyGl()
@@ -847,6 +917,18 @@ void Context::destroyGl()
     m_framebuffers.clear();
     glDeleteTextures(1, &m_nullTexture);
     glDeleteSamplers(1, &m_defaultSampler);
+    for (GLsync& fence : m_ringFences)
+        if (fence)
+        {
+            glDeleteSync(fence);
+            fence = nullptr;
+        }
+    if (m_ring)
+    {
+        glUnmapNamedBuffer(m_ring);
+        glDeleteBuffers(1, &m_ring);
+        m_ring = 0;
+    }
     m_program = nullptr;
     m_vao = nullptr;
 }
@@ -922,10 +1004,7 @@ void Context::forgetBuffer(GLuint buffer)
             v.elements = 0;
         }
     }
-    for (auto& u : m_gl.uniform)
-        if (u == buffer)
-            u = 0;  // deleting a bound buffer unbinds it
-    m_dirty |= kDirtyVertexBuffers | kDirtyIndexBuffer | kDirtyConstants;
+    m_dirty |= kDirtyVertexBuffers | kDirtyIndexBuffer;
 }
 
 void Context::forgetSampler(GLuint sampler)
@@ -1337,11 +1416,18 @@ bool Context::prepareDraw()
             for (unsigned i = 0; i < kConstantSlots; ++i)
             {
                 const unsigned binding = stage * kPixelConstantBase + i;
-                const GLuint name = m_constants[stage][i] ? m_constants[stage][i]->m_name : 0;
-                if (name != m_gl.uniform[binding])
+                Buffer* b = m_constants[stage][i];
+                if (b && !constantsValid(b))
+                    uploadConstants(b);  // not updated for a whole lap of the ring
+                const uint64_t key = b ? b->m_upload : 0;
+                if (key != m_gl.uniform[binding])
                 {
-                    glBindBufferBase(GL_UNIFORM_BUFFER, binding, name);
-                    m_gl.uniform[binding] = name;
+                    if (b)
+                        glBindBufferRange(GL_UNIFORM_BUFFER, binding, m_ring, b->m_ringOffset,
+                                          GLsizeiptr(b->m_shadow.size()));
+                    else
+                        glBindBufferBase(GL_UNIFORM_BUFFER, binding, 0);
+                    m_gl.uniform[binding] = key;
                     ++g_stats.stateChanges;
                 }
             }
@@ -1466,7 +1552,13 @@ void Context::UpdateSubresource(ID3D11Resource* dst, UINT subresource, const D3D
         from = box->left;
         to = box->right;
     }
-    glNamedBufferSubData(b->m_name, GLintptr(from), GLsizeiptr(to - from), data);
+    if (b->isConstant())
+    {
+        std::memcpy(b->m_shadow.data() + from, data, to - from);
+        uploadConstants(b);
+    }
+    else
+        glNamedBufferSubData(b->m_name, GLintptr(from), GLsizeiptr(to - from), data);
 }
 
 void Context::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4])
@@ -1534,7 +1626,8 @@ HRESULT Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOU
     if ((desc->BindFlags & ~known) != 0 || desc->BindFlags == 0 ||
         (desc->Usage != D3D11_USAGE_DEFAULT && desc->Usage != D3D11_USAGE_IMMUTABLE))
         return E_INVALIDARG;
-    if ((desc->BindFlags & D3D11_BIND_CONSTANT_BUFFER) && (desc->ByteWidth % 16 != 0 || desc->BindFlags != D3D11_BIND_CONSTANT_BUFFER))
+    if ((desc->BindFlags & D3D11_BIND_CONSTANT_BUFFER) &&
+        (desc->ByteWidth % 16 != 0 || desc->ByteWidth > 65536 || desc->BindFlags != D3D11_BIND_CONSTANT_BUFFER))
         return E_INVALIDARG;
     if (desc->Usage == D3D11_USAGE_IMMUTABLE && (!data || !data->pSysMem))
         return E_INVALIDARG;
@@ -1543,6 +1636,16 @@ HRESULT Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOU
     if (!out)
         return S_FALSE;
     makeCurrent();
+    if (desc->BindFlags == D3D11_BIND_CONSTANT_BUFFER)
+    {
+        Buffer* b = new Buffer(this, *desc, 0);
+        b->m_shadow.assign(desc->ByteWidth, 0);
+        if (data)
+            std::memcpy(b->m_shadow.data(), data->pSysMem, desc->ByteWidth);
+        m_context.uploadConstants(b);
+        *out = b;
+        return S_OK;
+    }
     clearGlErrors();
     GLuint name = 0;
     glCreateBuffers(1, &name);
@@ -1630,6 +1733,11 @@ HRESULT Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SU
                     glTextureSubImage2D(name, GLint(level), 0, GLint(y), GLsizei(w), 1, GL_RGBA, GL_UNSIGNED_BYTE,
                                         pixels + size_t(y) * pitch);
         }
+    else
+        // New memory reads as zero, as it does on the platform (depth 0, transparent black).
+        for (UINT level = 0; level < d.MipLevels; ++level)
+            glClearTexImage(name, GLint(level), internal == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL : GL_RGBA,
+                            internal == GL_DEPTH24_STENCIL8 ? GL_UNSIGNED_INT_24_8 : GL_UNSIGNED_BYTE, nullptr);
     if (glGetError() != GL_NO_ERROR)
     {
         glDeleteTextures(1, &name);
@@ -2017,6 +2125,10 @@ void Device::destroy()
     delete this;
 }
 
+// The SDL window behind a window handle: the registered lookup (tests), else the
+// window layer's platformSdlWindow. That reference is weak so that this library
+// links without the window layer; where the linker left it out (a static
+// archive member nothing else needed), the process's only OpenGL window is used.
 SDL_Window* windowOf(HWND window)
 {
     if (!window)
@@ -2025,7 +2137,15 @@ SDL_Window* windowOf(HWND window)
         return g_windowResolver(window);
     if (platformSdlWindow)
         return platformSdlWindow(window);
-    return nullptr;
+    SDL_Window* found = nullptr;
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
+        {
+            if (found)
+                return nullptr;  // ambiguous
+            found = w;
+        }
+    return found;
 }
 
 }  // namespace
@@ -2154,3 +2274,11 @@ bool gfxReadBackBuffer(IDXGISwapChain* swapChain, std::vector<uint8_t>& rgba, UI
 }
 
 GfxStats gfxStats() { return g_stats; }
+
+void gfxFinish(ID3D11Device* device)
+{
+    if (!device)
+        return;
+    static_cast<Device*>(device)->makeCurrent();
+    glFinish();
+}

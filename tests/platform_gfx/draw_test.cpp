@@ -544,3 +544,63 @@ TEST(GfxDevice, DriverTypesAndBadDescriptions)
     EXPECT_EQ(nullptr, sc);
     EXPECT_EQ(nullptr, dev);
 }
+
+// Each draw sees the constant block uploaded just before it, and a block left
+// alone stays intact while other uploads go round the constant ring many times.
+TEST_F(Gfx, ConstantUploadsPerDrawAndAcrossManyUploads)
+{
+    useMode("5");  // (width / 1000, height / 1000, input_a, atime)
+    cb.width = 500;
+    cb.height = 250;
+    clear(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i)
+    {
+        cb.atime = 0.2f * float(i + 1);
+        draw(rect(16.0f * float(i), 0, 16.0f * float(i + 1), float(height), 0.5f, kRed));
+    }
+    const auto p = pixels();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(at(p, width, UINT(16 * i + 8), 20), 128, 64, 0, int(std::lround(0.2 * (i + 1) * 255)), 1))
+            << "draw " << i;
+
+    D3D11_BUFFER_DESC bd = {};
+    bd.ByteWidth = 240;
+    bd.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+    ID3D11Buffer* other = nullptr;
+    ASSERT_EQ(S_OK, device->CreateBuffer(&bd, nullptr, &other));
+    ConstantBlock junk = {};
+    junk.input_a = 1;
+    for (int i = 0; i < 40000; ++i)  // several times the ring
+        context->UpdateSubresource(other, 0, nullptr, &junk, 0, 0);
+    other->Release();
+    clear(0, 0, 0, 0);
+    std::vector<Vertex> quad = rect(0, 0, float(width), float(height), 0.5f, kRed);
+    std::vector<uint32_t> idx = {0, 1, 2, 3, 4, 5};
+    ID3D11Buffer* vb = buffer(quad.data(), UINT(quad.size() * sizeof(Vertex)), D3D11_BIND_VERTEX_BUFFER);
+    ID3D11Buffer* ib = buffer(idx.data(), 24, D3D11_BIND_INDEX_BUFFER);
+    const UINT stride = sizeof(Vertex), offset = 0;
+    context->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    context->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
+    context->DrawIndexed(6, 0, 0);  // no upload: the block of the last draw above
+    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 128, 64, 0, 204, 1));
+    vb->Release();
+    ib->Release();
+}
+
+#include "tests/platform_gfx/frame_flow.h"
+
+// Several frames in the renderer's order give the same picture each time; the
+// blend state bound in one frame stays for the next frame's first pass.
+TEST_F(FrameFlow, FramesInRendererOrder)
+{
+    buildRenderer();
+    for (int f = 0; f < 3; ++f)
+    {
+        frame();
+        expectPicture(pixels());
+    }
+    // Only the first frame linked a program; later frames link nothing.
+    const uint64_t linked = gfxStats().programsLinked;
+    frame();
+    EXPECT_EQ(linked, gfxStats().programsLinked);
+}

@@ -158,9 +158,10 @@ protected:
     void SetUp() override { create(kWidth, kHeight); }
     void TearDown() override { release(); }
 
-    void create(UINT w, UINT h)
+    // window NULL: the headless device; otherwise a swap chain of that window.
+    void create(UINT w, UINT h, HWND window = nullptr)
     {
-        gfxUseHeadless(true);
+        gfxUseHeadless(window == nullptr);
         DXGI_SWAP_CHAIN_DESC sd = {};
         sd.BufferDesc.Width = w;
         sd.BufferDesc.Height = h;
@@ -169,6 +170,7 @@ protected:
         sd.SampleDesc.Count = 1;
         sd.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
         sd.BufferCount = 1;
+        sd.OutputWindow = window;
         sd.Windowed = TRUE;
         const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0};
         D3D_FEATURE_LEVEL got;
