@@ -73,16 +73,20 @@ public:
         s_seen = g_seen;
         g_seen.clear();
         g_timeline->restart();
+        for (unsigned k = 0; k < s_scene->m_models_num; ++k)
+            s_clocks_after_restart.push_back(s_scene->m_models[k]->m_x_position->m_time);
     }
 
     static Scene1* s_scene;
     static int s_steps;
     static std::vector<StepSeen> s_seen;
+    static std::vector<float> s_clocks_after_restart;  // x-position track clock of every model
 };
 
 Scene1* Scene1Loaded::s_scene = nullptr;
 int Scene1Loaded::s_steps = 0;
 std::vector<StepSeen> Scene1Loaded::s_seen;
+std::vector<float> Scene1Loaded::s_clocks_after_restart;
 
 const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Scene1Loaded);
 
@@ -242,25 +246,28 @@ TEST(Scene1Load, PlacementsOfThePieces)
 // model k came into the scene k steps late; the restart after loading left its clocks at -k steps.
 TEST(Scene1Load, ModelsAppendedDuringLoadingPlayBehindTheScene)
 {
-    EXPECT_EQ(Scene1Loaded::s_scene->m_time, 0.0f);
-    struct { unsigned k; } cases[] = {{0}, {1}, {kScene1CameraRow}, {kScene1SphereRow}, {kScene1PlaneRow}};
-    for (const auto& c : cases) {
-        // The camera and sphere clocks were moved by the tests above: read another model's where needed.
-        const unsigned k = c.k;
-        if (k == kScene1CameraRow || k == kScene1SphereRow) continue;
-        EXPECT_NEAR(model(k)->m_x_position->m_time, -kStep * k, 1e-3f) << "model " << k;
-    }
-    EXPECT_NEAR(model(kScene1CameraRow - 1)->m_x_position->m_time, -kStep * (kScene1CameraRow - 1), 1e-3f);
-    EXPECT_NEAR(model(kScene1CubeRow)->m_x_position->m_time, -kStep * kScene1CubeRow, 1e-3f);
+    const std::vector<float>& clocks = Scene1Loaded::s_clocks_after_restart;
+    ASSERT_EQ(clocks.size(), kScene1Rows);
+    for (unsigned k : {0u, 1u, 100u, kScene1CameraRow, kScene1SphereRow, kScene1PlaneRow})
+        EXPECT_NEAR(clocks[k], -kStep * k, 1e-3f) << "model " << k;
+
+    // So the camera holds its first pose for 10 s plus its lag of the scene's clock.
+    Model* camera = model(kScene1CameraRow);
+    const float lag = kStep * kScene1CameraRow;
+    setTrackClock(camera, -lag);
+    Scene1Loaded::s_scene->update(10.0f + lag - 0.05f);
+    EXPECT_EQ(camera->m_y_position->getValue(), -43.38384f);
+    Scene1Loaded::s_scene->update(0.1f);
+    EXPECT_LT(camera->m_y_position->getValue(), -43.38384f);
 }
 
-// The frame at the camera's pose of 28 s looks down onto the ship: most of the picture is pieces,
-// not sky. The sky alone is drawn by hiding every model.
+// At 36 s on its clock the camera flies close along the ship: most of the picture is pieces, not
+// sky (about two thirds with the generated pack). The sky alone is drawn by hiding every model.
 TEST(Scene1Load, FrameShowsThePieces)
 {
     Scene1* scene = Scene1Loaded::s_scene;
     g_timelineAdvance = holdStill;
-    setTrackClock(scene->m_camera, 28.0f);
+    setTrackClock(scene->m_camera, 36.0f);
 
     std::vector<uint8_t> withModels, skyOnly;
     UINT w = 0, h = 0;
@@ -280,7 +287,7 @@ TEST(Scene1Load, FrameShowsThePieces)
     }
     const double share = double(covered) / (w * h);
     RecordProperty("covered_share", std::to_string(share));
-    EXPECT_GT(share, 0.3) << "share of pixels that differ from the sky";
+    EXPECT_GT(share, 0.4) << "share of pixels that differ from the sky";
 }
 
 // A missing vertex file of model k stops the load there, after k models and k loading steps. The
