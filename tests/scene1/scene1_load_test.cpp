@@ -1,96 +1,31 @@
 // Scene1::load on the headless device with the generated content pack (working directory), inside a
-// timeline of the loading scene and Scene1, so that every loading step draws a real loading frame.
-// The frame's hook into the timeline is replaced by one that records what each loading step sees and
-// advances the timeline by a fixed step, which makes the loading lag exact.
+// timeline of the loading scene and Scene1, so that every loading step draws a real loading frame
+// (see scene1_fixture.h).
 #include "content_tables.h"
 #include "model/animated_float.h"
 #include "model/exception.h"
 #include "model/model.h"
-#include "platform/gfx/headless.h"
-#include "runtime/frame.h"
-#include "runtime/picture_scenes.h"
-#include "runtime/renderer.h"
 #include "runtime/scene_timeline.h"
 #include "scenes/scene1.h"
 #include "scenes/scene1_catalogue.h"
-#include "scenes/texture_paths.h"
-#include "tests/scene1/headless_renderer.h"
+#include "tests/scene1/scene1_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace scene1test;
 
 namespace {
 
-constexpr float kStep = 0.01f;  // timeline step of every loading frame in these tests
+const LoadedScene1& loaded() { return loadScene1(320, 180); }
 
-struct StepSeen
-{
-    unsigned models;
-    Model* camera;
-};
-
-Scene1* g_scene = nullptr;                    // the scene whose loading steps are recorded
-std::vector<StepSeen> g_seen;
-
-void recordAndAdvance(float)
-{
-    if (g_scene) g_seen.push_back({g_scene->m_models_num, g_scene->m_camera});
-    g_timeline->advance(kStep);
-}
-
-void holdStill(float) {}
-
-// One renderer, one timeline (loading scene, Scene1) and one loaded Scene1 for the whole program.
-class Scene1Loaded : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(startHeadlessRenderer(320, 180));
-        g_timeline = new SceneTimeline();
-        SceneLoading* loading = new SceneLoading();
-        s_scene = new Scene1();
-        g_timeline->addScene(loading, 1e-05f);
-        g_timeline->addScene(s_scene, 60.0f);
-        loading->load();
-        loading->loadShaders();
-        g_timelineAdvance = recordAndAdvance;
-
-        g_scene = s_scene;
-        const int before = g_loadingStep;
-        s_scene->load();
-        s_steps = g_loadingStep - before;
-        g_scene = nullptr;
-        s_scene->loadShaders();
-        s_seen = g_seen;
-        g_seen.clear();
-        g_timeline->restart();
-        for (unsigned k = 0; k < s_scene->m_models_num; ++k)
-            s_clocks_after_restart.push_back(s_scene->m_models[k]->m_x_position->m_time);
-    }
-
-    static Scene1* s_scene;
-    static int s_steps;
-    static std::vector<StepSeen> s_seen;
-    static std::vector<float> s_clocks_after_restart;  // x-position track clock of every model
-};
-
-Scene1* Scene1Loaded::s_scene = nullptr;
-int Scene1Loaded::s_steps = 0;
-std::vector<StepSeen> Scene1Loaded::s_seen;
-std::vector<float> Scene1Loaded::s_clocks_after_restart;
-
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Scene1Loaded);
-
-Model* model(unsigned k) { return Scene1Loaded::s_scene->m_models[k]; }
+Model* model(unsigned k) { return loaded().scene->m_models[k]; }
 
 AnimatedFloat* const* tracks(Model* m)
 {
@@ -103,9 +38,6 @@ AnimatedFloat* const* tracks(Model* m)
     t[5] = m->m_z_rotation;
     return t;
 }
-
-// Moves a model's six track clocks to t seconds.
-void setTrackClock(Model* m, float t) { m->update(t - m->m_x_position->m_time); }
 
 void expectTrackValues(Model* m, const float (&expected)[6], float tolerance, const char* what)
 {
@@ -123,19 +55,19 @@ XMFLOAT3 transformPoint(const XMMATRIX& w, float x, float y, float z)
 
 TEST(Scene1Load, BuildsTheCatalogueWithOneLoadingStepPerModel)
 {
-    Scene1* scene = Scene1Loaded::s_scene;
+    Scene1* scene = loaded().scene;
     ASSERT_EQ(scene->m_models_num, kScene1Rows);
-    EXPECT_EQ(Scene1Loaded::s_steps, 549);
+    EXPECT_EQ(loaded().steps, 549);
     EXPECT_EQ(scene->m_shader_mode, g_defaultShaderMode);
 
     // Each loading step sees the model just appended; the camera is set from its own step on.
-    ASSERT_EQ(Scene1Loaded::s_seen.size(), 549u);
+    ASSERT_EQ(loaded().seen.size(), 549u);
     for (unsigned k = 0; k < 549; ++k) {
-        EXPECT_EQ(Scene1Loaded::s_seen[k].models, k + 1);
+        EXPECT_EQ(loaded().seen[k].models, k + 1);
         if (k < kScene1CameraRow)
-            EXPECT_EQ(Scene1Loaded::s_seen[k].camera, nullptr) << "step " << k;
+            EXPECT_EQ(loaded().seen[k].camera, nullptr) << "step " << k;
         else
-            EXPECT_EQ(Scene1Loaded::s_seen[k].camera, scene->m_models[kScene1CameraRow]) << "step " << k;
+            EXPECT_EQ(loaded().seen[k].camera, scene->m_models[kScene1CameraRow]) << "step " << k;
     }
 
     unsigned textured = 0, smooth = 0;
@@ -165,7 +97,7 @@ TEST(Scene1Load, BuildsTheCatalogueWithOneLoadingStepPerModel)
 
 TEST(Scene1Load, CameraIsAModelWithoutGeometryAndThirteenKeyTracks)
 {
-    Scene1* scene = Scene1Loaded::s_scene;
+    Scene1* scene = loaded().scene;
     Model* camera = model(kScene1CameraRow);
     EXPECT_EQ(scene->m_camera, camera);
     EXPECT_EQ(camera->getVertexCount(), 0u);
@@ -246,7 +178,7 @@ TEST(Scene1Load, PlacementsOfThePieces)
 // model k came into the scene k steps late; the restart after loading left its clocks at -k steps.
 TEST(Scene1Load, ModelsAppendedDuringLoadingPlayBehindTheScene)
 {
-    const std::vector<float>& clocks = Scene1Loaded::s_clocks_after_restart;
+    const std::vector<float>& clocks = loaded().clocks_after_restart;
     ASSERT_EQ(clocks.size(), kScene1Rows);
     for (unsigned k : {0u, 1u, 100u, kScene1CameraRow, kScene1SphereRow, kScene1PlaneRow})
         EXPECT_NEAR(clocks[k], -kStep * k, 1e-3f) << "model " << k;
@@ -255,37 +187,19 @@ TEST(Scene1Load, ModelsAppendedDuringLoadingPlayBehindTheScene)
     Model* camera = model(kScene1CameraRow);
     const float lag = kStep * kScene1CameraRow;
     setTrackClock(camera, -lag);
-    Scene1Loaded::s_scene->update(10.0f + lag - 0.05f);
+    loaded().scene->update(10.0f + lag - 0.05f);
     EXPECT_EQ(camera->m_y_position->getValue(), -43.38384f);
-    Scene1Loaded::s_scene->update(0.1f);
+    loaded().scene->update(0.1f);
     EXPECT_LT(camera->m_y_position->getValue(), -43.38384f);
 }
 
 // At 36 s on its clock the camera flies close along the ship: most of the picture is pieces, not
-// sky (about two thirds with the generated pack). The sky alone is drawn by hiding every model.
+// sky (about two thirds with the generated pack).
 TEST(Scene1Load, FrameShowsThePieces)
 {
-    Scene1* scene = Scene1Loaded::s_scene;
-    g_timelineAdvance = holdStill;
+    Scene1* scene = loaded().scene;
     setTrackClock(scene->m_camera, 36.0f);
-
-    std::vector<uint8_t> withModels, skyOnly;
-    UINT w = 0, h = 0;
-    renderFrame(scene);
-    ASSERT_TRUE(gfxReadBackBuffer(g_swapChain, withModels, &w, &h));
-    for (unsigned k = 0; k < scene->m_models_num; ++k) scene->m_models[k]->m_hidden = true;
-    renderFrame(scene);
-    ASSERT_TRUE(gfxReadBackBuffer(g_swapChain, skyOnly, &w, &h));
-    for (unsigned k = 0; k < scene->m_models_num; ++k) scene->m_models[k]->m_hidden = false;
-
-    ASSERT_EQ(withModels.size(), skyOnly.size());
-    size_t covered = 0;
-    for (size_t i = 0; i < withModels.size(); i += 4) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(withModels[i + c] - skyOnly[i + c]));
-        covered += diff > 8;
-    }
-    const double share = double(covered) / (w * h);
+    const double share = shareDiffering(drawFrame(scene), drawFrame(scene, true), 8);
     RecordProperty("covered_share", std::to_string(share));
     EXPECT_GT(share, 0.4) << "share of pixels that differ from the sky";
 }
@@ -294,8 +208,8 @@ TEST(Scene1Load, FrameShowsThePieces)
 // pack is mirrored by symbolic links into a folder that lacks that one file.
 TEST(Scene1Load, MissingVertexFileStopsTheLoadAtItsModel)
 {
+    loaded();
     const fs::path pack = fs::current_path();
-    g_timelineAdvance = recordAndAdvance;
     for (unsigned k : {0u, 5u, kScene1SphereRow}) {
         const fs::path dir = fs::temp_directory_path() / ("scene1_missing_" + std::to_string(getpid()) + "_" +
                                                           std::to_string(k));
@@ -310,15 +224,14 @@ TEST(Scene1Load, MissingVertexFileStopsTheLoadAtItsModel)
         fs::current_path(dir);
 
         Scene1 scene;
-        g_scene = &scene;
+        std::vector<StepSeen> seen;
         const int before = g_loadingStep;
         const char* message = nullptr;
         try {
-            scene.load();
+            loadRecording(&scene, seen);
         } catch (Exception* e) {
             message = e->m_message;
         }
-        g_scene = nullptr;
         fs::current_path(pack);
         fs::remove_all(dir);
 
@@ -326,9 +239,9 @@ TEST(Scene1Load, MissingVertexFileStopsTheLoadAtItsModel)
         EXPECT_STREQ(message, "can not open float array file");
         EXPECT_EQ(scene.m_models_num, k);
         EXPECT_EQ(g_loadingStep - before, int(k));
+        EXPECT_EQ(seen.size(), k);
         EXPECT_EQ(scene.m_camera, k > kScene1CameraRow ? scene.m_models[kScene1CameraRow] : nullptr);
     }
-    g_timelineAdvance = holdStill;
 }
 
 }  // namespace
