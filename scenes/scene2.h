@@ -1,8 +1,8 @@
 #pragma once
+
 #include "runtime/scene.h"
 
-class Scene2 : public Scene
-{
+class Scene2 : public Scene {
 public:
     Scene2();
     virtual ~Scene2();

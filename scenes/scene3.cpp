@@ -1,34 +1,9 @@
-// Scene3 stand-in: the camera only. It reports the loading steps of all 126 models so that the
-// loading bar and the timeline run as they will with the full content.
 #include "scenes/scene3.h"
 
-#include "model/animated_float.h"
-#include "model/model.h"
-#include "runtime/scene_timeline.h"
+#include "scenes/content_scene.h"
 
 Scene3::Scene3() {}
 
 Scene3::~Scene3() {}
 
-void Scene3::load()
-{
-    m_models = new Model*[132];
-    m_models_num = 0;
-
-    Model* camera = new Model();
-    camera->setVertices(nullptr, 0);
-    camera->setFaces(nullptr, 0);
-    camera->m_x_position = new AnimatedFloatConst(0.0f);
-    camera->m_y_position = new AnimatedFloatConst(0.0f);
-    camera->m_z_position = new AnimatedFloatConst(0.0f);
-    camera->m_x_rotation = new AnimatedFloatConst(0.0f);
-    camera->m_y_rotation = new AnimatedFloatConst(0.0f);
-    camera->m_z_rotation = new AnimatedFloatConst(0.0f);
-    m_models[m_models_num] = camera;
-    m_models_num = m_models_num + 1;
-    m_camera = camera;
-
-    for (unsigned k = 0; k < 126; ++k)
-        reportLoadingStep();
-    Scene::load();
-}
+void Scene3::load() { loadContentScene(*this, kScene3Content); }

@@ -1,8 +1,8 @@
 #pragma once
+
 #include "runtime/scene.h"
 
-class Scene3 : public Scene
-{
+class Scene3 : public Scene {
 public:
     Scene3();
     virtual ~Scene3();

@@ -1,8 +1,8 @@
 #pragma once
+
 #include "runtime/scene.h"
 
-class Scene4 : public Scene
-{
+class Scene4 : public Scene {
 public:
     Scene4();
     virtual ~Scene4();

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,16 +28,11 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// Tick step of the recording: the largest step the timeline takes whole (0.1 s per frame).
+// Tick step: the largest step the timeline takes whole (0.1 s per frame).
 const int kTickMs = 100;
-const int kLoadingFrames = 721;
-
-// The Present index that draws the timeline at time t (seconds) once loading is done: loading
-// presents 721 frames, then main-loop frame k draws the scene current at k steps.
-unsigned frameAt(double t)
-{
-    return kLoadingFrames + (unsigned)(t * 1000.0 / kTickMs + 0.5);
-}
+const unsigned kLoadingFrames = 721;
+// Besides the frames asked for by number, every kEvery-th frame is captured.
+const unsigned kEvery = 20;
 
 std::string tempDir(const char* name)
 {
@@ -138,20 +135,86 @@ std::string captureName(const std::string& dir, unsigned frame)
     return dir + name;
 }
 
-// Waits until the capture of `frame` exists and reads as a whole PNG, while the program runs.
-bool waitForCapture(Demo& demo, const std::string& dir, unsigned frame, Clock::time_point deadline, Image& image)
+// The smallest captured frame number at or above `from`, or -1.
+long firstCaptureFrom(const std::string& dir, unsigned from)
 {
-    const std::string path = captureName(dir, frame);
+    long best = -1;
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (dirent* entry = readdir(d))
+        {
+            unsigned frame = 0;
+            if (std::sscanf(entry->d_name, "frame-%u.png", &frame) == 1 && frame >= from &&
+                (best < 0 || (long)frame < best))
+                best = frame;
+        }
+        closedir(d);
+    }
+    return best;
+}
+
+// The largest captured frame number so far, or -1.
+long lastCapture(const std::string& dir)
+{
+    long last = -1;
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (dirent* entry = readdir(d))
+        {
+            unsigned frame = 0;
+            if (std::sscanf(entry->d_name, "frame-%u.png", &frame) == 1 && (long)frame > last)
+                last = frame;
+        }
+        closedir(d);
+    }
+    return last;
+}
+
+// Share of the pixels in which two pictures of the same size differ clearly.
+double differingShare(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > 30)
+            {
+                ++differing;
+                break;
+            }
+    return (double)differing / ((double)a.width * a.height);
+}
+
+// Waits, while the program runs, for the first capture at or above frame `from` to read as a
+// whole PNG. Returns its frame number, or -1.
+long waitForCapture(Demo& demo, const std::string& dir, unsigned from, Clock::time_point deadline, Image& image)
+{
     while (Clock::now() < deadline)
     {
         const bool alive = demo.running();
-        if (access(path.c_str(), F_OK) == 0 && loadImage(path, image))
-            return true;
+        const long frame = firstCaptureFrom(dir, from);
+        if (frame >= 0 && loadImage(captureName(dir, (unsigned)frame), image))
+            return frame;
         if (!alive)
-            return false;
+            return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return -1;
+}
+
+// Keys through the X server, as a user types them; returns when the server has them.
+bool sendKeys(const std::string& keys)
+{
+    return std::system(("xdotool key --delay 0 " + keys).c_str()) == 0;
+}
+
+std::string repeated(const std::string& key, int times)
+{
+    std::string keys;
+    for (int i = 0; i < times; ++i)
+        keys += key + " ";
+    return keys;
 }
 
 bool isRed(const unsigned char* p)
@@ -172,66 +235,91 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X display (ctest runs this under xvfb-run)";
     }
+    // The directories a test made stay for a look when it failed.
+    void TearDown() override
+    {
+        for (const std::string& dir : m_dirs)
+        {
+            if (HasFailure())
+                std::printf("kept %s\n", dir.c_str());
+            else
+                std::filesystem::remove_all(dir);
+        }
+    }
+    std::string makeDir(const char* name)
+    {
+        m_dirs.push_back(tempDir(name));
+        return m_dirs.back();
+    }
+    std::vector<std::string> m_dirs;
 };
 
-TEST_F(EndToEnd, PlaysTheTimelineAndQuitsOnEscape)
+TEST_F(EndToEnd, LoadsPlaysSeeksAndQuitsOnEscape)
 {
-    const unsigned loading = 360;            // the bar at 360/721, about half
-    const unsigned scene1 = frameAt(30.0);   // middle of Scene1
-    const unsigned picture = frameAt(229.5);  // middle of the picture's 3 s
-    const unsigned scene4 = frameAt(233.0);  // two seconds into Scene4
-    const std::string captures = tempDir("demo-captures");
+    const unsigned bar = 360;                      // the loading bar at 360/721, about half
+    const unsigned playing = kLoadingFrames + 10;  // Scene1, one second in
+    const std::string captures = makeDir("demo-captures");
     ASSERT_FALSE(captures.empty());
-    std::ostringstream frames;
-    frames << loading << ',' << scene1 << ',' << picture << ',' << scene4;
 
     Demo demo(DEMO_RUN_DIR,
               {"DEMO_TICK_MS=" + std::to_string(kTickMs), "DEMO_CAPTURE_DIR=" + captures,
-               "DEMO_CAPTURE_FRAMES=" + frames.str(), "SDL_AUDIODRIVER=dummy"},
+               "DEMO_CAPTURE_FRAMES=" + std::to_string(bar) + "," + std::to_string(playing),
+               "DEMO_CAPTURE_EVERY=" + std::to_string(kEvery), "SDL_AUDIODRIVER=dummy"},
               captures + "/demo.log");
-    // Generous limits: the whole run is about 3000 frames at the test's small screen size.
+    // Generous limits for a loaded machine; every wait ends as soon as its capture is written.
     const auto deadline = Clock::now() + std::chrono::seconds(200);
 
-    Image bar;
-    ASSERT_TRUE(waitForCapture(demo, captures, loading, deadline, bar)) << demo.output();
+    Image image;
+    ASSERT_EQ(waitForCapture(demo, captures, bar, deadline, image), (long)bar) << demo.output();
     {
         // White frame above and beside the bar; red fill from 6 % of the width to about half of it.
-        const int w = bar.width, h = bar.height, row = h / 2;
-        const double fill_end = w * (0.06 + 0.88 * loading / 721.0);
-        EXPECT_TRUE(isWhite(bar.at(w / 2, (int)(h * 0.41))));
-        EXPECT_TRUE(isWhite(bar.at((int)(w * 0.03), row)));
-        EXPECT_TRUE(isRed(bar.at((int)(w * 0.07), row)));
-        EXPECT_TRUE(isRed(bar.at((int)(fill_end - 3), row)));
-        EXPECT_FALSE(isRed(bar.at((int)(fill_end + 3), row)));
-        EXPECT_FALSE(isRed(bar.at((int)(w * 0.9), row)));
-        EXPECT_FALSE(isRed(bar.at(w / 4, (int)(h * 0.3))));
+        const int w = image.width, h = image.height, row = h / 2;
+        const double fill_end = w * (0.06 + 0.88 * bar / 721.0);
+        EXPECT_TRUE(isWhite(image.at(w / 2, (int)(h * 0.41))));
+        EXPECT_TRUE(isWhite(image.at((int)(w * 0.03), row)));
+        EXPECT_TRUE(isRed(image.at((int)(w * 0.07), row)));
+        EXPECT_TRUE(isRed(image.at((int)(fill_end - 3), row)));
+        EXPECT_FALSE(isRed(image.at((int)(fill_end + 3), row)));
+        EXPECT_FALSE(isRed(image.at((int)(w * 0.9), row)));
+        EXPECT_FALSE(isRed(image.at(w / 4, (int)(h * 0.3))));
     }
+    ASSERT_EQ(waitForCapture(demo, captures, playing, deadline, image), (long)playing) << demo.output();
 
-    Image shown;
-    ASSERT_TRUE(waitForCapture(demo, captures, scene1, deadline, shown)) << demo.output();
-    ASSERT_TRUE(waitForCapture(demo, captures, picture, deadline, shown)) << demo.output();
+    // Pause, restart (time 0, still paused) and seek 229 s forward: the middle of the picture's
+    // 3 s, shown from then on while the clock stands still. The keys are handled within a frame
+    // or two of their arrival; captures 2 * kEvery frames later show their effect.
+    ASSERT_TRUE(sendKeys("space r " + repeated("Right", 229)));
+    long sent = lastCapture(captures);
+    ASSERT_GE(sent, (long)playing);
+    ASSERT_GE(waitForCapture(demo, captures, sent + 2 * kEvery, deadline, image), 0) << demo.output();
+    const Image picture = image;
+    EXPECT_EQ(std::system("xdotool search --name '^pause$' > /dev/null"), 0) << "window title while paused";
     {
         // The picture fitted into the screen: the centre pixel shows the picture's centre.
         Image source;
         ASSERT_TRUE(loadImage(std::string(DEMO_RUN_DIR) + "/data/rysunek_ural.png", source));
-        const unsigned char* got = shown.at(shown.width / 2, shown.height / 2);
+        const unsigned char* got = image.at(image.width / 2, image.height / 2);
         const unsigned char* want = source.at(source.width / 2, source.height / 2);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(got[c], want[c], 40) << "channel " << c;
     }
-    ASSERT_TRUE(waitForCapture(demo, captures, scene4, deadline, shown)) << demo.output();
+
+    // Three seconds on: Scene4 (t = 232). Resume, and it plays on until Escape.
+    ASSERT_TRUE(sendKeys(repeated("Right", 3) + "space"));
+    sent = lastCapture(captures);
+    ASSERT_GE(waitForCapture(demo, captures, sent + 2 * kEvery, deadline, image), 0) << demo.output();
+    EXPECT_EQ(std::system("xdotool search --name '^Dizuri Intro 5$' > /dev/null"), 0) << "title after resuming";
+    EXPECT_GT(differingShare(image, picture), 0.3) << "Scene4 in place of the picture";
     ASSERT_TRUE(demo.running()) << demo.output();
 
-    // Escape through the X server, as a user presses it.
-    ASSERT_EQ(std::system("xdotool key Escape"), 0);
-    const int status = demo.waitExit(std::chrono::seconds(60));
-    EXPECT_EQ(status, 0) << demo.output();
+    ASSERT_TRUE(sendKeys("Escape"));
+    EXPECT_EQ(demo.waitExit(std::chrono::seconds(60)), 0) << demo.output();
 }
 
 TEST_F(EndToEnd, MissingShaderFileEndsWithErrorAndStatusOne)
 {
     // A copy of the run directory (links to its entries) without shader.fx.
-    const std::string dir = tempDir("demo-noshader");
+    const std::string dir = makeDir("demo-noshader");
     ASSERT_FALSE(dir.empty());
     DIR* run = opendir(DEMO_RUN_DIR);
     ASSERT_NE(run, nullptr);
@@ -245,7 +333,7 @@ TEST_F(EndToEnd, MissingShaderFileEndsWithErrorAndStatusOne)
     closedir(run);
 
     // With DEMO_TICK_MS set the message box does not wait for an answer.
-    Demo demo(dir, {"DEMO_TICK_MS=" + std::to_string(kTickMs), "SDL_AUDIODRIVER=dummy"}, dir + ".log");
+    Demo demo(dir, {"DEMO_TICK_MS=" + std::to_string(kTickMs), "SDL_AUDIODRIVER=dummy"}, dir + "/demo.log");
     const int status = demo.waitExit(std::chrono::seconds(60));
     const std::string output = demo.output();
     EXPECT_EQ(status, 1) << output;
