@@ -7,6 +7,7 @@
 #include "runtime/scene_timeline.h"
 #include "scenes/scene1_catalogue.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,15 +54,16 @@ void Scene1::load()
     for (unsigned k = 0; k < kScene1Rows; ++k) {
         const Scene1Row& row = catalogue[k];
         const MeshTable& mesh = kScene1Meshes[k];
-        Model* model = new Model();
+        // Held here until it is appended, so that a data file that does not open leaks nothing.
+        auto model = std::make_unique<Model>();
 
         if (k == kScene1CameraRow) {
             model->setVertices(nullptr, 0);
             model->setFaces(nullptr, 0);
         } else {
-            float* positions = loadFloatArray((row.stem + "_vertices.dat").c_str(), int(3 * mesh.vertices));
-            model->setVertices(positions, mesh.vertices);
-            delete[] positions;  // copied by setVertices
+            const std::unique_ptr<float[]> positions(
+                loadFloatArray((row.stem + "_vertices.dat").c_str(), int(3 * mesh.vertices)));
+            model->setVertices(positions.get(), mesh.vertices);  // copies them
             model->setFaces(mesh.indices, mesh.triangles);
             model->setColor(row.colour.r, row.colour.g, row.colour.b);
             model->m_uv = loadFloatArray((row.stem + "_uv.dat").c_str(), int(6 * mesh.triangles));
@@ -70,11 +72,11 @@ void Scene1::load()
         if (row.smooth) model->m_smooth = true;
 
         if (k == kScene1CameraRow)
-            setLinearTracks(model, kScene1CameraFlight);
+            setLinearTracks(model.get(), kScene1CameraFlight);
         else if (k == kScene1SphereRow)
-            setLinearTracks(model, kScene1SphereTurn);
+            setLinearTracks(model.get(), kScene1SphereTurn);
         else
-            setConstantTracks(model, row.placement.track);
+            setConstantTracks(model.get(), row.placement.track);
 
         if (row.placement.scaled) {
             model->m_scale[0] = row.placement.scale[0];
@@ -82,9 +84,9 @@ void Scene1::load()
             model->m_scale[2] = row.placement.scale[2];
         }
 
-        m_models[m_models_num] = model;
+        m_models[m_models_num] = model.release();
         m_models_num++;
-        if (k == kScene1CameraRow) m_camera = model;
+        if (k == kScene1CameraRow) m_camera = m_models[k];
         reportLoadingStep();
     }
 
