@@ -351,3 +351,22 @@ TEST(PictureMode, PictureOfSlotFiveCoversTheScreenUpright)
     EXPECT_TRUE(near(image.at(kWidth - 40, kHeight - 40), 220, 220, 0));
     EXPECT_TRUE(near(image.at(kWidth / 4, kHeight / 4), 220, 0, 0));
 }
+
+TEST(Lighting, ZeroNormalsDrawUnlitNotBlack)
+{
+    createRendererOnce();
+    // A smooth, two-sided square: at every vertex the two sides' normals cancel to (0, 0, 0). The
+    // side facing the camera is drawn at its full colour rather than with a NaN light.
+    const float positions[12] = {-1.5f, 5, -1.5f, 1.5f, 5, -1.5f, 1.5f, 5, 1.5f, -1.5f, 5, 1.5f};
+    const int faces[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    Model* square = new Model();
+    square->setVertices(positions, 4);
+    square->setFaces(faces, 4);
+    square->setColor(0.6f, 0.4f, 0.2f);
+    square->m_smooth = true;
+    setTracks(square, 0, 0, 0, 0, 0, 0);
+    Scene* scene = loadedScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), square});
+    const Image image = drawTwice(scene);
+    const uint8_t* p = image.at(640, 360);
+    EXPECT_TRUE(near(p, 153, 102, 51)) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+}

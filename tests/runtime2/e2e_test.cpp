@@ -316,28 +316,63 @@ TEST_F(EndToEnd, LoadsPlaysSeeksAndQuitsOnEscape)
     EXPECT_EQ(demo.waitExit(std::chrono::seconds(60)), 0) << demo.output();
 }
 
-TEST_F(EndToEnd, MissingShaderFileEndsWithErrorAndStatusOne)
+// Links every entry of `from` into `to` but `left_out`; `copied` (a subfolder) is linked into a
+// folder of its own the same way, with its own left-out entry.
+bool linkEntries(const std::string& from, const std::string& to, const std::string& left_out,
+                 const std::string& copied = "", const std::string& copied_left_out = "")
 {
-    // A copy of the run directory (links to its entries) without shader.fx.
-    const std::string dir = makeDir("demo-noshader");
-    ASSERT_FALSE(dir.empty());
-    DIR* run = opendir(DEMO_RUN_DIR);
-    ASSERT_NE(run, nullptr);
-    while (dirent* entry = readdir(run))
+    DIR* d = opendir(from.c_str());
+    if (!d)
+        return false;
+    bool ok = true;
+    while (dirent* entry = readdir(d))
     {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "shader.fx")
+        if (name == "." || name == ".." || name == left_out)
             continue;
-        ASSERT_EQ(symlink((std::string(DEMO_RUN_DIR) + "/" + name).c_str(), (dir + "/" + name).c_str()), 0) << name;
+        if (name == copied)
+            ok = ok && mkdir((to + "/" + name).c_str(), 0755) == 0 &&
+                 linkEntries(from + "/" + name, to + "/" + name, copied_left_out);
+        else
+            ok = ok && symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) == 0;
     }
-    closedir(run);
+    closedir(d);
+    return ok;
+}
 
-    // With DEMO_TICK_MS set the message box does not wait for an answer.
-    Demo demo(dir, {"DEMO_TICK_MS=" + std::to_string(kTickMs), "SDL_AUDIODRIVER=dummy"}, dir + "/demo.log");
-    const int status = demo.waitExit(std::chrono::seconds(60));
-    const std::string output = demo.output();
-    EXPECT_EQ(status, 1) << output;
-    EXPECT_NE(output.find("error in shader"), std::string::npos) << output;
+// Start-up failures end the program with a message (box and stderr) and status 1. With
+// DEMO_TICK_MS set the message box does not wait for an answer.
+TEST_F(EndToEnd, FailuresEndWithTheirMessageAndStatusOne)
+{
+    struct Case
+    {
+        const char* name;
+        const char* left_out;       // entry of the run directory missing from the copy
+        const char* data_left_out;  // entry of data/ missing from the copy
+        const char* video;          // SDL video driver
+        const char* message;
+    };
+    const Case cases[] = {
+        // No window: SDL has no such video driver.
+        {"no-window", "", "", "no-such-driver", "error: inid window fail"},
+        // Thrown message text: the effect file cannot be compiled.
+        {"no-shader", "shader.fx", "", "x11", "error: error in shader"},
+        // Thrown Exception: a data file of Scene2 is missing, after Scene1 has loaded.
+        {"no-scene2-data", "", "s2", "x11", "error: can not open float array file"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string dir = makeDir(c.name);
+        ASSERT_TRUE(linkEntries(DEMO_RUN_DIR, dir, c.left_out, "data", c.data_left_out)) << c.name;
+        Demo demo(dir,
+                  {"DEMO_TICK_MS=" + std::to_string(kTickMs), "SDL_AUDIODRIVER=dummy",
+                   std::string("SDL_VIDEODRIVER=") + c.video},
+                  dir + "/demo.log");
+        const int status = demo.waitExit(std::chrono::seconds(90));
+        const std::string output = demo.output();
+        EXPECT_EQ(status, 1) << c.name << ":\n" << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.name << ":\n" << output;
+    }
 }
 
 }  // namespace
