@@ -12,7 +12,9 @@
 
 #include "model/model.h"
 #include "model/model_exploding.h"
+#include "content_tables.h"
 #include "runtime/frame.h"
+#include "scenes/content_scene.h"
 #include "runtime/scene_timeline.h"
 #include "runtime/texture_cache.h"
 #include "scenes/scene2.h"
@@ -139,6 +141,18 @@ TEST_F(Scenes234, EachLoadBuildsItsModelsWithOneLoadingStepEachAndTheCameraFirst
     }
     EXPECT_EQ(s_scene3->m_models[2]->m_faces_num, 85950u);
     EXPECT_EQ(s_scene3->m_models[2]->getVertexCount(), 257850u);
+}
+
+TEST(Scene3Table, RowsAgreeWithTheCompiledInTriangleLists) {
+    ASSERT_EQ(kScene3Content.models_num, 126u);
+    EXPECT_EQ(kScene3Meshes[0].triangles, 0u);
+    for (unsigned r = 1; r < kScene3Content.models_num; ++r) {
+        const ContentModel& row = kScene3Content.models[r];
+        ASSERT_NE(row.object, nullptr) << "row " << r;
+        EXPECT_EQ(std::string(kScene3Meshes[r].stem), std::string("data\\s3\\_") + row.object) << "row " << r;
+        EXPECT_EQ(kScene3Meshes[r].vertices, row.vertices) << "row " << r;
+        EXPECT_EQ(kScene3Meshes[r].triangles, row.triangles) << "row " << r;
+    }
 }
 
 // Explosion starts of Scene3's pieces: start in seconds, then the pieces.
