@@ -4,7 +4,7 @@
 // Compiled once per stage and mode with the macros DIZURI_INTRO = 1 and SHADER_MOD =
 //   1   models and the skybox: vertex colour times texture t0, lit by the world-space normal
 //   9   the loading bar, drawn from the pixel position and the progress in input_a
-//   10  the picture of t5 fitted onto the screen-covering quad
+//   10  the picture of t5 laid over the screen-covering quad
 // Entry points "VS" (vs_4_0) and "PS" (ps_4_0). The vertex input is the 48-byte vertex record.
 //--------------------------------------------------------------------------------------
 
@@ -79,12 +79,13 @@ PS_INPUT VS(VS_INPUT input)
     float4 pos = float4(input.Pos, 1.0);
 
     // Explosion: each corner flies out along its (model-space) normal. Flat-shaded meshes carry
-    // the face normal at all three corners of a triangle, so the triangles leave as whole pieces,
-    // each at its own speed, and fall slightly as they go. Nothing moves while explodeTime is 0.
+    // the face normal at all three corners of a triangle, and the speed is a function of that
+    // normal, so every face leaves as a whole piece, at a speed of its own, and falls slightly as
+    // it goes. Nothing moves while explodeTime is 0.
     float t = max(explodeTime, 0.0);
     if (t > 0.0)
     {
-        float speed = 2.0 + 4.0 * hash13(input.Pos);
+        float speed = 2.0 + 4.0 * hash13(n * 113.0 + 7.0);
         pos.xyz += n * (speed * t);
         pos.z -= 0.8 * t * t;
     }
@@ -129,23 +130,12 @@ float4 PS(PS_INPUT input) : SV_Target
 
 #elif SHADER_MOD == 10
 
-// The picture: fitted whole into the screen with its aspect ratio kept, black beside it.
+// The picture laid over the whole screen: the quad covers the view, so the pixel position gives
+// the picture coordinate directly, whatever the quad's own coordinates.
 float4 PS(PS_INPUT input) : SV_Target
 {
-    uint tw, th;
-    txPicture.GetDimensions(tw, th);
-    if (tw == 0 || th == 0 || width == 0 || height == 0)
-        return float4(0.0, 0.0, 0.0, 1.0);
-
-    float2 screen = float2((float)width, (float)height);
-    float2 picture = float2((float)tw, (float)th);
-    float scale = min(screen.x / picture.x, screen.y / picture.y);
-    float2 size = picture * scale;
-    float2 origin = (screen - size) * 0.5;
-    float2 uv = (input.Pos.xy - origin) / size;
-    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
-        return float4(0.0, 0.0, 0.0, 1.0);
-    float4 texel = txPicture.SampleLevel(samLinear, uv, 0.0);
+    float2 uv = input.Pos.xy / float2((float)width, (float)height);
+    float4 texel = txPicture.Sample(samLinear, uv);
     return float4(texel.rgb, 1.0);
 }
 

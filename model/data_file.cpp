@@ -1,8 +1,8 @@
 #include "model/data_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/exception.h"
 #include "platform/path.h"
@@ -73,6 +77,15 @@ public:
 
     const char* ptr(std::size_t q) const { return m_buf.data() + (q - m_base); }
 
+    // Bytes in memory from m_pos on, reading more when fewer than n are there
+    // and the file has more.
+    std::size_t available(std::size_t n)
+    {
+        if (m_len - (m_pos - m_base) < n)
+            at(m_pos + n - 1);
+        return m_len - (m_pos - m_base);
+    }
+
     std::size_t m_pos = 0;
 
 private:
@@ -123,12 +136,202 @@ float slowFloat(const char* begin, const char* end, bool& parsed)
 {
     const std::string token(begin, end);
     char* stop = nullptr;
-    const float value = strtof_l(token.c_str(), &stop, cLocale());
+    const locale_t c_locale = cLocale();
+    const float value = c_locale != static_cast<locale_t>(nullptr) ? strtof_l(token.c_str(), &stop, c_locale)
+                                                                   : std::strtof(token.c_str(), &stop);
     parsed = stop != token.c_str();
     return value;
 }
 
-// One "%f" conversion.
+// The digits of a decimal token as they are scanned, for the exact fast path:
+// value = mantissa * 10^exponent with a mantissa of at most 19 digits.
+struct DecimalDigits
+{
+    uint64_t mantissa = 0;
+    int digits = 0;          // significant digits in mantissa
+    int scale = 0;           // power of ten from the position of the point
+    int exponent = 0;        // the written exponent (clamped)
+    bool exponent_negative = false;
+    bool too_long = false;   // more digits than the mantissa holds
+
+    void digit(int d, bool after_point, bool in_exponent)
+    {
+        if (in_exponent) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + d;
+            return;
+        }
+        if (mantissa == 0 && d == 0) {  // leading zero
+            scale -= after_point ? 1 : 0;
+            return;
+        }
+        if (digits == 19) {
+            too_long = true;
+            return;
+        }
+        mantissa = mantissa * 10 + static_cast<unsigned>(d);
+        ++digits;
+        scale -= after_point ? 1 : 0;
+    }
+
+    // The correctly rounded float when one exact double operation and the
+    // rounding to float give it; false where they might not (left to the
+    // general conversion).
+    bool tryFast(bool negative, float& out) const
+    {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (too_long)
+            return false;
+        if (mantissa == 0) {
+            out = negative ? -0.0f : 0.0f;
+            return true;
+        }
+        if (mantissa > (uint64_t(1) << 53))
+            return false;
+        const int e = scale + (exponent_negative ? -exponent : exponent);
+        if (e < -22 || e > 22)
+            return false;
+        // Both operands are exact doubles, so d is the correctly rounded double.
+        double d = static_cast<double>(mantissa);
+        d = e < 0 ? d / kPowers[-e] : d * kPowers[e];
+        // Rounding d to float equals rounding the exact value unless d sits
+        // exactly halfway between two floats; outside the normal float range
+        // the general conversion decides as well.
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+        if (biased < 1023 - 126 || biased > 1023 + 127)
+            return false;
+        if ((bits & 0x1fffffffu) == 0x10000000u)
+            return false;
+        uint32_t f;
+        const float rounded = static_cast<float>(d);
+        std::memcpy(&f, &rounded, sizeof f);
+        f |= static_cast<uint32_t>(negative) << 31;
+        std::memcpy(&out, &f, sizeof out);
+        return true;
+    }
+};
+
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digit scan reads bytes as little-endian words");
+
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Number of decimal digits (0 to 8) at the start of the eight bytes at p.
+inline int digitRun(const char* p)
+{
+    uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    // A byte gets its top bit set when it is below '0' or above '9'; bytes
+    // before the first such byte are digits and pass no carry or borrow on.
+    const uint64_t flags =
+        ((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) & 0x8080808080808080ull;
+    if (flags == 0)
+        return 8;
+    return __builtin_ctzll(flags) / 8;
+}
+
+// Value of the n (0 to 8) digits at p.
+inline uint64_t digitsValue(const char* p, int n)
+{
+    if (n == 0)
+        return 0;
+    uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    chunk -= 0x3030303030303030ull;
+    chunk <<= 8 * (8 - n);  // the digits move up; zero bytes below are leading zeros
+    chunk = chunk * 10 + (chunk >> 8);
+    chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+    return chunk;
+}
+
+// Bit i set when byte i of the 64 at p is white space.
+inline uint64_t spaceMask(const char* p)
+{
+#if defined(__SSE2__)
+    uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+        const __m128i at_least_tab = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8('\t')), v);
+        const __m128i at_most_cr = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8('\r')), v);
+        const __m128i space = _mm_or_si128(blank, _mm_and_si128(at_least_tab, at_most_cr));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(space))) << (16 * k);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k)
+        mask |= static_cast<uint64_t>(isSpace(static_cast<unsigned char>(p[k]))) << k;
+    return mask;
+#endif
+}
+
+// Plain "%f" conversions straight from the buffer. The white space of 64-byte
+// blocks is found first, so every token's start is known before the one ahead
+// of it is converted. A token is taken here when it is an optional sign,
+// digits with an optional point (at most 8 digits on either side) and white
+// space right after it; its value is exact (DecimalDigits::tryFast). Stops
+// before the first token it cannot take, or when the bytes in memory run low;
+// returns the number of elements stored.
+int scanFloatsFast(Input& in, float* out, int remaining)
+{
+    constexpr std::size_t kWindow = 512;
+    constexpr std::size_t kMargin = 128;  // a block and its longest token stay inside
+    const std::size_t avail = in.available(kWindow);
+    if (avail < kWindow)
+        return 0;
+    const char* const base = in.ptr(in.m_pos);
+    const char* const limit = base + (avail - kMargin);
+    const char* resume = base;
+    int done = 0;
+    uint64_t previous_space = 1;  // a token may start right at the first byte
+    for (const char* block = base; block < limit; block += 64) {
+        const uint64_t space = spaceMask(block);
+        uint64_t starts = ~space & ((space << 1) | previous_space);
+        previous_space = space >> 63;
+        while (starts != 0) {
+            const char* t = block + __builtin_ctzll(starts);
+            starts &= starts - 1;
+            if (t >= limit)
+                goto finish;
+            const char* const start = t;
+            DecimalDigits decimal;
+            const bool negative = *t == '-';
+            t += (*t == '-') | (*t == '+');  // no branch on the sign: it is random in the data
+            const int whole = digitRun(t);
+            decimal.mantissa = digitsValue(t, whole);
+            t += whole;
+            int fraction = 0;
+            if (*t == '.') {
+                ++t;
+                fraction = digitRun(t);
+                decimal.mantissa = decimal.mantissa * kPowersOfTen[fraction] + digitsValue(t, fraction);
+                decimal.scale = -fraction;
+                t += fraction;
+            }
+            float value;
+            if (whole + fraction == 0 || whole == 8 || fraction == 8 ||
+                !isSpace(static_cast<unsigned char>(*t)) || !decimal.tryFast(negative, value)) {
+                resume = start;
+                goto finish;
+            }
+            out[done++] = value;
+            resume = t;
+            if (done == remaining)
+                goto finish;
+        }
+    }
+finish:
+    in.m_pos += static_cast<std::size_t>(resume - base);
+    return done;
+}
+
+// One "%f" conversion of any kind.
 Scan scanFloat(Input& in, float& out)
 {
     int c = skipSpace(in);
@@ -140,6 +343,7 @@ Scan scanFloat(Input& in, float& out)
     bool got_sign = false;
     bool special = false;  // nan, inf or hexadecimal: converted by strtof
     bool hexa = false;
+    DecimalDigits decimal;
 
     // A byte that has been read but does not fit is consumed with the failure.
     auto failAt = [&](std::size_t next) {
@@ -203,11 +407,14 @@ Scan scanFloat(Input& in, float& out)
             if (isDigit(c)) {
                 got_digit = true;
                 last = c;
+                if (!hexa)
+                    decimal.digit(c - '0', got_dot, got_e);
             } else if (!got_e && hexa && isHexDigit(c)) {
                 got_digit = true;
                 last = c;
             } else if (got_e && last == exp_char && (c == '-' || c == '+')) {
                 last = c;
+                decimal.exponent_negative = c == '-';
             } else if (got_digit && !got_e && toLower(c) == exp_char) {
                 got_e = got_dot = true;
                 last = exp_char;
@@ -222,6 +429,18 @@ Scan scanFloat(Input& in, float& out)
         }
         if (q - s == (got_sign ? 1u : 0u) + (hexa ? 2u : 0u))
             return failAt(q);
+        if (!hexa) {
+            if (!got_digit) {  // ".", "-.", "+.": no number, consumed
+                in.m_pos = q;
+                return Scan::Failed;
+            }
+            float value;
+            if (decimal.tryFast(*in.ptr(s) == '-', value)) {
+                in.m_pos = q;
+                out = value;
+                return Scan::Stored;
+            }
+        }
     }
 
     const char* begin = in.ptr(s);
@@ -296,40 +515,62 @@ Scan scanInt(Input& in, int& out)
     return Scan::Stored;
 }
 
-template <class T, class ScanOne>
-T* loadArray(const char* path, int count, const char* open_failure, ScanOne scan_one)
+template <class T>
+T* allocateAfterOpening(const char* path, int count, const char* open_failure, FileHandle& file)
 {
     if (path == nullptr)
         throw new Exception("NULL filename, something is very wrong");
-    FileHandle file(openFile(path, "rt"));
+    file.reset(openFile(path, "rt"));
     if (!file)
         throw new Exception(open_failure);
-
     // A negative count cannot be allocated (std::bad_alloc), like any other size too large.
     if (count < 0)
         throw std::bad_array_new_length();
-    T* values = new T[static_cast<std::size_t>(count)]();
+    return new T[static_cast<std::size_t>(count)]();
+}
 
-    Input in(file.get());
-    for (int i = 0; i < count; ++i) {
-        const std::size_t before = in.m_pos;
-        const Scan r = scan_one(in, values[i]);
-        if (r == Scan::End)
-            break;  // every later conversion meets the end as well
-        if (r == Scan::Failed && in.m_pos == before)
-            break;  // stuck at text that is no number: every later conversion stops here too
-    }
-    return values;
+// One conversion into out; false once every later conversion would fail the
+// same way (end of file, or stuck at text that is no number), which leaves the
+// rest of the array as it is.
+template <class T, class ScanOne>
+bool convertOne(Input& in, T& out, ScanOne scan_one)
+{
+    const std::size_t before = in.m_pos;
+    const Scan r = scan_one(in, out);
+    if (r == Scan::End)
+        return false;
+    if (r == Scan::Failed && in.m_pos == before)
+        return false;
+    return true;
 }
 
 }  // namespace
 
 float* loadFloatArray(const char* path, int count)
 {
-    return loadArray<float>(path, count, "can not open float array file", scanFloat);
+    FileHandle file;
+    float* values = allocateAfterOpening<float>(path, count, "can not open float array file", file);
+    Input in(file.get());
+    int i = 0;
+    while (i < count) {
+        const int n = scanFloatsFast(in, values + i, count - i);
+        i += n;
+        if (n > 0)
+            continue;  // the window ran low (read on) or a token needs the general way
+        if (!convertOne(in, values[i], scanFloat))
+            break;
+        ++i;
+    }
+    return values;
 }
 
 int* loadIntArray(const char* path, int count)
 {
-    return loadArray<int>(path, count, "can not open int array file", scanInt);
+    FileHandle file;
+    int* values = allocateAfterOpening<int>(path, count, "can not open int array file", file);
+    Input in(file.get());
+    for (int i = 0; i < count; ++i)
+        if (!convertOne(in, values[i], scanInt))
+            break;
+    return values;
 }

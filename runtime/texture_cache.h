@@ -8,7 +8,7 @@ bool fileExists(const char* path);
 class TextureCache
 {
 public:
-    static const int kSlots = 1600;
+    static constexpr int kSlots = 1600;
 
     TextureCache();
 

@@ -20,6 +20,9 @@ void gfxSetWindowResolver(SDL_Window* (*resolver)(HWND window));
 // bytes per row. False (and nothing written) when the swap chain is NULL.
 bool gfxReadBackBuffer(IDXGISwapChain* swapChain, std::vector<uint8_t>& rgba, UINT* width, UINT* height);
 
+// Waits until the device has finished every command given so far (benchmarks).
+void gfxFinish(ID3D11Device* device);
+
 // Counters for tests and benchmarks: GL programs linked so far (one per vertex/pixel pair).
 struct GfxStats
 {

@@ -9,8 +9,8 @@
 // - Every thread has its own message queue. Key presses (auto-repeats included)
 //   become WM_KEYDOWN with virtual-key codes, key releases WM_KEYUP; with Alt held
 //   (or for F10) they are WM_SYSKEYDOWN / WM_SYSKEYUP. A close request of the
-//   window system becomes WM_CLOSE. WM_QUIT is handed out only once no other
-//   message is waiting, as the system does it.
+//   window system (or SDL's quit request) becomes WM_CLOSE. WM_QUIT is handed out
+//   only once no other message is waiting, as the system does it.
 // - DefWindowProcA: WM_CLOSE destroys the window (the procedure receives
 //   WM_DESTROY while it runs); Alt+F4 sends WM_CLOSE; everything else returns 0.
 // - A destroyed window disappears from the screen at once, but its SDL window
@@ -147,10 +147,10 @@ typedef MSG* LPMSG;
 // ---------------------------------------------------------------- multimedia command errors
 // Results of mciSendStringA; 0 is success.
 #define MCIERR_BASE 256u
-#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)     // unknown alias or device type
-#define MCIERR_HARDWARE (MCIERR_BASE + 6)                 // no audio device
 #define MCIERR_UNRECOGNIZED_KEYWORD (MCIERR_BASE + 3)
 #define MCIERR_UNRECOGNIZED_COMMAND (MCIERR_BASE + 5)
+#define MCIERR_HARDWARE (MCIERR_BASE + 6)                 // no audio device
+#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)      // unknown alias or device type
 #define MCIERR_MISSING_COMMAND_STRING (MCIERR_BASE + 11)
 #define MCIERR_PARAM_OVERFLOW (MCIERR_BASE + 12)          // command string too long
 #define MCIERR_MISSING_PARAMETER (MCIERR_BASE + 17)

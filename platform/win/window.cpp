@@ -19,6 +19,7 @@ struct PlatformWindow
     Uint32 sdlId = 0;
     WNDPROC proc = nullptr;
     std::thread::id owner;
+    bool destroying = false;  // inside its WM_DESTROY
     bool destroyed = false;
 };
 
@@ -77,8 +78,11 @@ WNDPROC liveProcedure(HWND window)
 
 void applyCursor()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_ShowCursor(g_cursorCounter.load() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_ShowCursor(g_cursorCounter.load() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetCursor(nullptr);  // applies the state to windows made since, too
+
 }
 
 bool desktopRect(SDL_Rect* rect)
@@ -119,6 +123,16 @@ HWND eventTarget(Uint32 sdlId)
         if (!w->destroyed && w->owner == self)
             return w;
     return nullptr;
+}
+
+std::vector<HWND> liveWindowsOfThisThread()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::vector<HWND> result;
+    for (PlatformWindow* w : g_windows)
+        if (!w->destroyed && w->owner == std::this_thread::get_id())
+            result.push_back(w);
+    return result;
 }
 
 void translateKey(const SDL_KeyboardEvent& key)
@@ -164,7 +178,13 @@ void pumpEvents()
                 if (HWND target = eventTarget(event.window.windowID))
                     post(target, WM_CLOSE, 0, 0);
             break;
-        default:  // SDL_QUIT only follows the close request of the last window
+        case SDL_QUIT:
+            // A termination request (SDL_QUIT also follows the close request of the
+            // last window; the repeated WM_CLOSE goes with the destroyed window).
+            for (HWND target : liveWindowsOfThisThread())
+                post(target, WM_CLOSE, 0, 0);
+            break;
+        default:
             break;
         }
     }
@@ -179,9 +199,14 @@ bool inRange(UINT message, UINT filterMin, UINT filterMax)
 // forgets its queued messages.
 void destroyWindow(HWND window)
 {
-    WNDPROC proc = liveProcedure(window);
-    if (!proc)
-        return;
+    WNDPROC proc = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!window || !isOurs(window) || window->destroyed || window->destroying)
+            return;
+        window->destroying = true;  // a close request from inside WM_DESTROY is not a second destruction
+        proc = window->proc;
+    }
     SDL_HideWindow(window->sdl);
     proc(window, WM_DESTROY, 0, 0);
     {
@@ -249,6 +274,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     }
     if (visible)
         SDL_RaiseWindow(sdl);
+    SDL_StopTextInput();  // key presses only: no input method between the keys and us
     applyCursor();
     return window;
 }

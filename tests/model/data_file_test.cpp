@@ -116,9 +116,20 @@ TEST(LoadFloatArray, MatchesFscanfOnTrickyInput)
         "0.000000000000000000000000000000000000000000000000000000000000000000000000001e75",
         "1,5 2", "1;2;3", "\v1\f2\r3", "--1 2", "+-1 2", "1-2", "1e+-5", "1e5.5", "0x1.p-2 0x.p1",
         "\xff 1", "1 \x00 2",
+        "1048576.0625 1048576.1875 -1048576.0625 2097151.9375 8388608.5 0.000030517578125",
+        // Nearest double exactly halfway between two floats: rounding twice would be wrong.
+        "1801439958322381e1 3602880346141491e1 3602880775638221e1 1801440602567475E1",
+        "12345678.5 1.23456789 123.45678901 -0.00000001 99999999.99999999",
     };
-    for (const char* c : cases)
+    // Plain numbers around each case, so that it is met both at the end of
+    // the file and in the middle of a long stream.
+    std::string lead;
+    for (int i = 0; i < 300; ++i)
+        lead += std::to_string(i * 7 - 1000) + "." + std::to_string(i % 10) + (i % 3 ? " " : "\n");
+    for (const char* c : cases) {
         expectFloatsLikeFscanf(c, 12);
+        expectFloatsLikeFscanf(lead + c + " " + lead, 620);
+    }
     expectFloatsLikeFscanf(std::string("1 \0 2", 5), 3);
 }
 

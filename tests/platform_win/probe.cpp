@@ -1,6 +1,7 @@
 // A small program on the window layer, run by the tests as a child process:
 //   win_probe ticks N      prints N GetTickCount values
 //   win_probe box          shows a message box, then exits with 3
+//   win_probe window       makes a desktop-sized window and prints its client size
 //   win_probe demo FILE    opens the full-screen window, plays FILE through the
 //                          music commands, and runs the message loop until Escape
 //                          or a close request; exits with WM_QUIT's code
@@ -31,7 +32,7 @@ LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-int demo(const char* file)
+bool registerProbeClass()
 {
     WNDCLASSEXA wcex = {};
     wcex.cbSize = sizeof(WNDCLASSEXA);
@@ -42,7 +43,30 @@ int demo(const char* file)
     wcex.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     wcex.lpszClassName = "c";
     wcex.hIconSm = wcex.hIcon;
-    if (!RegisterClassExA(&wcex))
+    return RegisterClassExA(&wcex) != 0;
+}
+
+// Prints the client size of a desktop-sized window, or fails like the program does.
+int window()
+{
+    if (!registerProbeClass())
+        return 10;
+    HWND window = CreateWindowExA(0, "c", "probe window", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                  nullptr, nullptr);
+    RECT rect;
+    if (!window || !platformSdlWindow(window) || !GetClientRect(window, &rect))
+    {
+        MessageBoxA(nullptr, "no window", "error", MB_ICONERROR);
+        return 11;
+    }
+    std::printf("%d %d\n", int(rect.right), int(rect.bottom));
+    return 0;
+}
+
+int demo(const char* file)
+{
+    if (!registerProbeClass())
         return 10;
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     ShowCursor(FALSE);
@@ -90,8 +114,10 @@ int main(int argc, char** argv)
         MessageBoxA(nullptr, "probe text", "probe caption", MB_ICONERROR);
         return 3;
     }
+    if (argc == 2 && std::strcmp(argv[1], "window") == 0)
+        return window();
     if (argc == 3 && std::strcmp(argv[1], "demo") == 0)
         return demo(argv[2]);
-    std::fprintf(stderr, "usage: win_probe ticks N | box | demo FILE\n");
+    std::fprintf(stderr, "usage: win_probe ticks N | box | window | demo FILE\n");
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "platform/win/win32.h"
 #include "tests/platform_win/support.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,6 +282,23 @@ TEST(NoDisplay, WindowFailsAndMessageBoxReturnsAtOnce)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST(NoDisplay, OnlyADriverAskedForByNameMayShowNothing)
+{
+    const std::string dir = makeTempDir();
+    const std::vector<std::pair<std::string, std::string>> bare = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    pid_t pid = spawn({WIN_PROBE, "window"}, bare, dir + "/out", dir + "/err");
+    EXPECT_EQ(waitChild(pid, 10000), 11);
+    EXPECT_NE(readFile(dir + "/err").find("error: no window\n"), std::string::npos);
+
+    // SDL's own offscreen driver, named: windows (and GL on them) for tests without X.
+    std::vector<std::pair<std::string, std::string>> offscreen = bare;
+    offscreen.back().second = "offscreen";
+    pid = spawn({WIN_PROBE, "window"}, offscreen, dir + "/out", dir + "/err");
+    EXPECT_EQ(waitChild(pid, 10000), 0) << readFile(dir + "/err");
+    EXPECT_EQ(readFile(dir + "/out"), "1024 768\n");
+}
+
 // Music through SDL's disk audio driver: what is played lands in a raw file.
 class Music : public testing::Test
 {
@@ -324,8 +342,14 @@ TEST_F(Music, PlaysAnMp3ThroughTheCommandStrings)
     const long wanted = 44100 * 4 / 2;
     for (int i = 0; i < 500 && fileSize(output) < wanted; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Closing the playing device stops it even while another one keeps audio open.
+    const std::string second = "open \"" + dir + "/my music/tone.mp3\" alias song2";
+    ASSERT_EQ(mciSendStringA(second.c_str(), nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     ASSERT_EQ(mciSendStringA("close song1", nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(mciSendStringA("play song1", nullptr, 0, nullptr), MCIERR_INVALID_DEVICE_NAME);
+    ASSERT_EQ(mciSendStringA("close song2", nullptr, 0, nullptr), 0u);
 
     const std::vector<int16_t> samples = readSamples(output);
     ASSERT_GE(long(samples.size() * 2), wanted);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 // After gtest: the X11 headers behind it define None, Bool, Status ...
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
@@ -30,6 +33,7 @@ struct Seen
 };
 std::vector<Seen> g_seen;
 int g_quitCode = 0;
+bool g_closeAgainOnDestroy = false;
 
 // Records everything; quits on WM_DESTROY; the rest goes to the default procedure.
 LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -37,6 +41,8 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     g_seen.push_back({window, message, wParam, lParam});
     if (message == WM_DESTROY)
     {
+        if (g_closeAgainOnDestroy)
+            DefWindowProcA(window, WM_CLOSE, 0, 0);  // must not destroy it twice
         PostQuitMessage(g_quitCode);
         return 0;
     }
@@ -64,6 +70,7 @@ protected:
     {
         g_seen.clear();
         g_quitCode = 0;
+        g_closeAgainOnDestroy = false;
         drain();
         window = CreateWindowExA(0, "c", "window test", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                  CW_USEDEFAULT, CW_USEDEFAULT, GetSystemMetrics(SM_CXSCREEN),
@@ -127,6 +134,12 @@ protected:
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
+    void pushQuit()
+    {
+        SDL_Event e = {};
+        e.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
     HWND window = nullptr;
 };
 
@@ -150,7 +163,10 @@ TEST_F(Window, CoversTheDesktopBorderlessAtTheOrigin)
     const std::string geometry = shell("xdotool getwindowgeometry --shell " + std::to_string(xWindow()));
     EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=720"), std::string::npos) << geometry;
 
-    // A GL context can be made on it.
+    // The graphics layer's OpenGL 4.5 core context can be made on it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GLContext context = SDL_GL_CreateContext(sdl);
     EXPECT_NE(context, nullptr) << SDL_GetError();
     if (context)
@@ -162,16 +178,58 @@ TEST_F(Window, CoversTheDesktopBorderlessAtTheOrigin)
     EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN);
 }
 
-TEST_F(Window, CursorFollowsTheDisplayCounter)
+// Whether the cursor the X server shows now has any visible pixel.
+bool xCursorVisible()
 {
-    const int before = ShowCursor(TRUE) - 1;
-    EXPECT_EQ(ShowCursor(FALSE), before);
-    EXPECT_EQ(ShowCursor(FALSE), before - 1);
-    if (before - 1 < 0)
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return true;
+    bool visible = false;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(display))
     {
-        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        for (int i = 0; i < int(image->width) * int(image->height); ++i)
+            visible = visible || (image->pixels[i] >> 24) != 0;
+        XFree(image);
     }
-    ShowCursor(TRUE);
+    XCloseDisplay(display);
+    return visible;
+}
+
+// Hidden before the window exists, as a program does it: the window never shows it.
+TEST(WindowCursor, HiddenOverTheWindowWhileTheCounterIsNegative)
+{
+    WNDCLASSEXA wcex = {};
+    wcex.cbSize = sizeof(WNDCLASSEXA);
+    wcex.lpfnWndProc = recordingProc;
+    wcex.lpszClassName = "cursor";
+    ASSERT_NE(RegisterClassExA(&wcex), 0);
+    ASSERT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    HWND window = CreateWindowExA(0, "cursor", "cursor", WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto settle = [] {
+        MSG msg;
+        for (int i = 0; i < 20; ++i, SDL_Delay(5))
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+    };
+    int status = -1;
+    shell("xdotool mousemove 200 150", &status);
+    ASSERT_EQ(status, 0);
+    settle();
+    EXPECT_FALSE(xCursorVisible());
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    settle();
+    EXPECT_FALSE(xCursorVisible());
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    settle();
+    EXPECT_TRUE(xCursorVisible());
+    DefWindowProcA(window, WM_CLOSE, 0, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
 TEST_F(Window, OneMessagePerPeekInOrderAndQuitAfterTheRest)
@@ -235,7 +293,9 @@ TEST_F(Window, FiltersByWindowAndMessageRange)
 TEST_F(Window, CloseRequestDestroysTheWindowAndQuitsWithTheCode)
 {
     g_quitCode = 7;
+    g_closeAgainOnDestroy = true;
     pushClose();
+    pushQuit();  // SDL follows the last window's close request with its quit event
     pushKey(SDLK_r, SDL_SCANCODE_R);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
@@ -267,6 +327,15 @@ TEST_F(Window, CloseRequestDestroysTheWindowAndQuitsWithTheCode)
     EXPECT_EQ(g_seen.size(), 2u);
     ASSERT_NE(platformSdlWindow(window), nullptr);
     EXPECT_TRUE(SDL_GetWindowFlags(platformSdlWindow(window)) & SDL_WINDOW_HIDDEN);
+    window = nullptr;
+}
+
+TEST_F(Window, TerminationRequestClosesTheWindow)
+{
+    pushQuit();
+    ASSERT_TRUE(pumpUntil([] { return g_seen.size() >= 2; }));
+    EXPECT_EQ(g_seen[0].message, WM_CLOSE);
+    EXPECT_EQ(g_seen[1].message, WM_DESTROY);
     window = nullptr;
 }
 
@@ -322,6 +391,86 @@ TEST(WindowProgram, MessageBoxNeverWaitsOnABareDisplay)
     const pid_t pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", ""}}, dir + "/out", dir + "/err");
     EXPECT_EQ(waitChild(pid, 10000), 3);
     EXPECT_NE(readFile(dir + "/err").find("probe caption: probe text\n"), std::string::npos);
+}
+
+// Makes the display look like a desktop: the root names a window that names itself,
+// as a running window manager does.
+class FakeWindowManager
+{
+public:
+    FakeWindowManager() : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        const ::Window root = DefaultRootWindow(display_);
+        check_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+        atom_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        for (::Window w : {root, check_})
+            XChangeProperty(display_, w, atom_, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&check_), 1);
+        XSync(display_, False);
+    }
+    ~FakeWindowManager()
+    {
+        if (!display_)
+            return;
+        XDeleteProperty(display_, DefaultRootWindow(display_), atom_);
+        XDestroyWindow(display_, check_);
+        XCloseDisplay(display_);
+    }
+    explicit operator bool() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+    ::Window check_ = 0;
+    Atom atom_ = 0;
+};
+
+// On a desktop the box is put up (SDL's X11 box needs core fonts that a bare Xvfb
+// may lack: then SDL reports the failure and the call returns); in a recording it
+// never is.
+TEST(WindowProgram, MessageBoxIsShownOnADesktopButNotInARecording)
+{
+    FakeWindowManager desktop;
+    ASSERT_TRUE(desktop);
+    const std::string dir = makeTempDir();
+
+    pid_t pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", "40"}}, dir + "/out", dir + "/err");
+    EXPECT_EQ(waitChild(pid, 10000), 3);
+    std::string errors = readFile(dir + "/err");
+    EXPECT_NE(errors.find("probe caption: probe text\n"), std::string::npos);
+    EXPECT_EQ(errors.find("message box:"), std::string::npos) << errors;
+
+    pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", ""}}, dir + "/out", dir + "/err");
+    int exitStatus = -1;
+    for (int i = 0; i < 500; ++i)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        const std::string box = shell("xdotool search --onlyvisible --name '^probe caption$' 2>/dev/null");
+        if (!box.empty())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);  // waits for an answer
+            shell("xdotool mousemove --window " + box + " 5 5 key Return");
+            exitStatus = waitChild(pid, 10000);
+            errors = "shown";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (errors != "shown")
+    {
+        errors = readFile(dir + "/err");
+        EXPECT_NE(errors.find("message box:"), std::string::npos) << errors;
+    }
+    if (exitStatus == -1)
+        waitChild(pid, 0);  // still up: end it
+    EXPECT_EQ(exitStatus, 3);
 }
 
 // The message loop of a program: window, music from an MP3, Escape typed on the

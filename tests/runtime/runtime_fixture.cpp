@@ -26,12 +26,25 @@ const uint8_t kFaceColors[6][3] = {
     {40, 200, 200},  // up
 };
 
+static std::vector<std::string> g_tempDirs;
+
+static void removeTempDirs()
+{
+    std::error_code ignored;
+    fs::current_path("/", ignored);
+    for (const std::string& dir : g_tempDirs)
+        fs::remove_all(dir, ignored);
+}
+
 std::string enterTempDir()
 {
     char templ[] = "/tmp/runtime_test_XXXXXX";
     const char* dir = mkdtemp(templ);
     if (!dir)
         throw std::runtime_error("mkdtemp failed");
+    if (g_tempDirs.empty())
+        std::atexit(removeTempDirs);
+    g_tempDirs.push_back(dir);
     fs::current_path(dir);
     return dir;
 }
@@ -134,7 +147,15 @@ void createRendererOnce()
     writeWhiteDds("data/white.dds");
     writeSkyboxFaces();
     writeTestCubeFiles();
+    createWindow();
 
+    gfxUseHeadless(true);
+    if (FAILED(createRenderer()))
+        throw std::runtime_error("createRenderer failed");
+}
+
+void createWindow()
+{
     WNDCLASSEXA wcex = {};
     wcex.cbSize = sizeof(WNDCLASSEXA);
     wcex.lpfnWndProc = testWindowProc;
@@ -145,10 +166,6 @@ void createRendererOnce()
                                NULL, NULL);
     if (!g_window)
         throw std::runtime_error("CreateWindowExA failed (SDL_VIDEODRIVER=offscreen?)");
-
-    gfxUseHeadless(true);
-    if (FAILED(createRenderer()))
-        throw std::runtime_error("createRenderer failed");
 }
 
 Image readBack()
@@ -156,6 +173,8 @@ Image readBack()
     Image image;
     if (!gfxReadBackBuffer(g_swapChain, image.rgba, &image.width, &image.height))
         throw std::runtime_error("gfxReadBackBuffer failed");
+    if (const char* dump = std::getenv("RUNTIME_TESTS_DUMP"))  // look at a failing picture
+        stbi_write_png(dump, image.width, image.height, 4, image.rgba.data(), image.width * 4);
     return image;
 }
 

@@ -33,6 +33,9 @@ void writeTestCubeFiles();                                                // dat
 // test cube's files; a hidden window of kWidth x kHeight; createRenderer on the headless device.
 void createRendererOnce();
 
+// A hidden window of kWidth x kHeight in g_window (createRendererOnce makes one).
+void createWindow();
+
 // The back buffer, R, G, B, A per pixel, top row first.
 struct Image
 {

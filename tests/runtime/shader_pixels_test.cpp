@@ -1,6 +1,9 @@
 // Pictures drawn with the real shader.fx on the headless device: the loading bar, the skybox, the
 // test scene, wireframe, textures, flagged planes, the explosion and the picture mode.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
 
 #include "model/model_exploding.h"
 #include "runtime/frame.h"
@@ -112,13 +115,13 @@ TEST(LoadingBar, FrameInsideAndFillAtTheEdgeProgressValues)
         UINT x, y;
         int r, g, b;
     };
-    // 1280 x 720: the frame spans pixels 26..1253 and rows 288..431, its inside 52..1228 and rows
-    // 303..417, the fill area 77..1202 and rows 317..402.
+    // 1280 x 720, pixel centres at +0.5: the frame spans pixels 26..1253 and rows 288..431, its
+    // inside 51..1228 and rows 302..417, the fill area 77..1202 and rows 317..402.
     const Probe always[] = {
-        {25, row, 0, 0, 0},     {26, row, 255, 255, 255}, {51, row, 255, 255, 255}, {52, row, 0, 0, 0},
+        {25, row, 0, 0, 0},     {26, row, 255, 255, 255}, {50, row, 255, 255, 255}, {51, row, 0, 0, 0},
         {76, row, 0, 0, 0},     {1228, row, 0, 0, 0},     {1229, row, 255, 255, 255}, {1253, row, 255, 255, 255},
-        {1254, row, 0, 0, 0},   {640, 287, 0, 0, 0},      {640, 288, 255, 255, 255}, {640, 302, 255, 255, 255},
-        {640, 303, 0, 0, 0},    {640, 316, 0, 0, 0},      {640, 431, 255, 255, 255}, {640, 432, 0, 0, 0},
+        {1254, row, 0, 0, 0},   {640, 287, 0, 0, 0},      {640, 288, 255, 255, 255}, {640, 301, 255, 255, 255},
+        {640, 302, 0, 0, 0},    {640, 316, 0, 0, 0},      {640, 431, 255, 255, 255}, {640, 432, 0, 0, 0},
         {1203, row, 0, 0, 0},
     };
 
@@ -196,21 +199,31 @@ TEST(TestScene, GreyCubeInTheMiddleWithTheSkyboxBehind)
     scene.loadShaders();
     const Image image = drawTwice(&scene);
 
-    // The camera looks at the cube's +x side (lit at half: 0.8 * 0.5 of 255) through the centre;
-    // the top (full colour) shows above it.
-    const UINT cx = kWidth / 2, cy = kHeight / 2;
-    for (int dy = -20; dy <= 20; dy += 10)
-        for (int dx = -20; dx <= 20; dx += 10)
+    // The cube shows its top at full colour (0.8 of 255) and two sides at half (0.4 of 255). Its
+    // outline lies around the middle of the screen: the origin is less than 3 degrees (48 pixels)
+    // off the centre of the view.
+    UINT x0 = kWidth, x1 = 0, y0 = kHeight, y1 = 0;
+    int top = 0, sides = 0;
+    for (UINT y = 0; y < kHeight; y++)
+        for (UINT x = 0; x < kWidth; x++)
         {
-            const uint8_t* p = image.at(cx + dx, cy + dy);
-            EXPECT_TRUE(near(p, 102, 102, 102)) << dx << "," << dy << ": " << int(p[0]) << " " << int(p[1]) << " "
-                                                << int(p[2]);
+            const uint8_t* p = image.at(x, y);
+            const bool isTop = near(p, 204, 204, 204), isSide = near(p, 102, 102, 102);
+            if (!isTop && !isSide)
+                continue;
+            top += isTop;
+            sides += isSide;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
         }
-    int top = 0;
-    for (UINT y = 0; y < cy; y++)
-        if (near(image.at(cx, y), 204, 204, 204))
-            top++;
-    EXPECT_GT(top, 20);
+    EXPECT_GT(top, 10000);
+    EXPECT_GT(sides, 20000);
+    EXPECT_NEAR((x0 + x1) / 2.0, kWidth / 2.0, 48.0);
+    EXPECT_NEAR((y0 + y1) / 2.0, kHeight / 2.0, 48.0);
+    EXPECT_GT(x1 - x0, 150u);
+    EXPECT_LT(x1 - x0, 320u);
     for (UINT y : {0u, kHeight - 1})
         for (UINT x : {0u, kWidth - 1})
             EXPECT_TRUE(isSkyboxColor(image.at(x, y))) << x << "," << y;
@@ -301,22 +314,32 @@ TEST(Explosion, PiecesFlyOutAlongTheirNormalsAndFade)
     EXPECT_FALSE(isSkyboxColor(flying.at(640 - 270, 360)));
 }
 
-TEST(PictureMode, PictureOfSlotFiveFitsTheScreen)
+TEST(PictureMode, PictureOfSlotFiveCoversTheScreenUpright)
 {
     createRendererOnce();
-    writePng("data/wide.png", 64, 32, 220, 30, 30);
-    static const char* const kWide = "data/wide.png";
-    ID3D11ShaderResourceView* picture = nullptr;
-    {
-        TextureCache* cache = TextureCache::getInstance();
-        picture = cache->getFileTexture(kWide);
-    }
+    // Four quadrants: red top left, green top right, blue bottom left, yellow bottom right.
+    const int w = 64, h = 32;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+        {
+            uint8_t* p = &rgb[(y * w + x) * 3];
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            p[0] = (!right && !bottom) || (right && bottom) ? 220 : 0;
+            p[1] = right ? 220 : 0;
+            p[2] = (!right && bottom) ? 220 : 0;
+        }
+    ASSERT_TRUE(stbi_write_png("data/quadrants.png", w, h, 3, rgb.data(), w * 3));
+    static const char* const kQuadrants = "data/quadrants.png";
+    ID3D11ShaderResourceView* picture = TextureCache::getInstance()->getFileTexture(kQuadrants);
     ASSERT_NE(picture, nullptr);
+
     PictureScene scene(picture);
     const Image image = drawTwice(&scene);
-    // 2:1 on 16:9: full width, 640 rows high, 40 black rows above and below.
-    EXPECT_TRUE(near(image.at(640, 360), 220, 30, 30));
-    EXPECT_TRUE(near(image.at(2, 45), 220, 30, 30));
-    EXPECT_TRUE(near(image.at(640, 35), 0, 0, 0));
-    EXPECT_TRUE(near(image.at(640, 685), 0, 0, 0));
+    // (Within half a picture texel of the border the wrapping sampler blends the opposite edge.)
+    EXPECT_TRUE(near(image.at(40, 40), 220, 0, 0));
+    EXPECT_TRUE(near(image.at(kWidth - 40, 40), 0, 220, 0));
+    EXPECT_TRUE(near(image.at(40, kHeight - 40), 0, 0, 220));
+    EXPECT_TRUE(near(image.at(kWidth - 40, kHeight - 40), 220, 220, 0));
+    EXPECT_TRUE(near(image.at(kWidth / 4, kHeight / 4), 220, 0, 0));
 }
