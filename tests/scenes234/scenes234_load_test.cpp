@@ -445,7 +445,8 @@ TEST_F(Scenes234, FramesInTheMiddleOfEachSceneShowItsModels) {
 
 TEST_F(Scenes234, Scene3sPiecesAreDrawnApartOnlyOnceTheirExplosionsHaveStarted) {
     // The same view, once with the pieces' explosion clocks and once with every explosion held at
-    // its start: before 50 s the two frames are one, at 62 s the explosions change the picture.
+    // its start: before 50 s the two frames are one; at 55.5 s and 57 s, with the hull in view, the
+    // pieces that have started fly apart.
     auto drawHeld = [](float t) {
         setClock(s_scene3, t);
         for (unsigned i = 0; i < s_scene3->m_models_num; ++i)
@@ -458,11 +459,11 @@ TEST_F(Scenes234, Scene3sPiecesAreDrawnApartOnlyOnceTheirExplosionsHaveStarted) 
                 piece->m_time = s_scene3->m_time;
         return frame;
     };
-    for (float t : {49.0f, 62.0f}) {
+    for (float t : {49.0f, 55.5f, 57.0f}) {
         const Frame exploding = drawAt(s_scene3, t);
         const Frame held = drawHeld(t);
-        keepFrame(exploding, "scene3_exploding_" + std::to_string(int(t)));
-        keepFrame(held, "scene3_held_" + std::to_string(int(t)));
+        keepFrame(exploding, "scene3_exploding_" + std::to_string(int(t * 10)));
+        keepFrame(held, "scene3_held_" + std::to_string(int(t * 10)));
         if (t < 50.0f)
             EXPECT_EQ(differingShare(exploding, held, 0), 0.0) << t;
         else
