@@ -441,6 +441,8 @@ TEST_F(Scenes234, FramesInTheMiddleOfEachSceneShowItsModels) {
         EXPECT_GT(differingShare(frame, sky), 0.05) << c.name;
         setClock(c.scene, 0.0f);
     }
+    // Scene3 names its plates' texture without fetching it while loading: its first draw does.
+    EXPECT_TRUE(cachedTexturePaths().count(kTexBlachaJpeg));
 }
 
 TEST_F(Scenes234, Scene3sPiecesAreDrawnApartOnlyOnceTheirExplosionsHaveStarted) {
