@@ -333,7 +333,7 @@ Mesh discTorus(long V, long F) {
         std::vector<int> ring;
         int j = (fans * b) / 7;
         for (int i = 0; i < tris + 2; ++i) ring.push_back(j * a + i);
-        addFan(m, ring, core(0, double(j) / b) + Vec3{0, 0, -1}, {});
+        addFan(m, ring, core(0, double(j) / b) + Vec3{0, 0, -1});
         extra -= tris;
         ++fans;
     }

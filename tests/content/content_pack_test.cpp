@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -149,8 +150,13 @@ TEST(ContentPack, Scene1TableStatistics) {
     EXPECT_EQ(f.medianV, 56);
     EXPECT_EQ(f.medianF, 108);
     EXPECT_EQ(f.maxCorners, 32u);
-    EXPECT_EQ(f.histogram[6], 2);  // the two largest pieces
-    EXPECT_EQ(f.histogram[7], 1);  // the tuba
+    const int histogram[8] = {6, 68, 87, 292, 60, 32, 2, 1};
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(f.histogram[b], histogram[b]) << "size class " << b;
+    EXPECT_EQ(f.atMost108, 314);
+    EXPECT_EQ(f.mostFrequent, 58);    // the orange rods and one more
+    EXPECT_EQ(f.secondFrequent, 50);  // the half rods
+    EXPECT_EQ(f.modelsOnSharedLists, 498);
+    EXPECT_EQ(f.singleLists, 50);
 }
 
 TEST(ContentPack, PicturesDecodeInTheFormatTheirNamesPromise) {
@@ -188,11 +194,13 @@ TEST(ContentPack, MusicDecodesForTheWholeTimeline) {
     mp3data_struct info{};
     long samples = 0;
     int rate = 0;
+    double energy = 0;
     std::vector<unsigned char> buf(mp3.begin(), mp3.end());
     for (size_t off = 0; off < buf.size(); off += 4096) {
         size_t len = std::min<size_t>(4096, buf.size() - off);
         int n = hip_decode1_headers(hip, buf.data() + off, len, l.data(), r.data(), &info);
         while (n > 0) {
+            for (int i = 0; i < n; ++i) energy += double(l[i]) * l[i];
             samples += n;
             n = hip_decode1_headers(hip, buf.data() + off, 0, l.data(), r.data(), &info);
         }
@@ -203,6 +211,7 @@ TEST(ContentPack, MusicDecodesForTheWholeTimeline) {
     ASSERT_GT(rate, 0);
     double seconds = double(samples) / rate;
     EXPECT_GE(seconds, 60.0 + 100.0 + 68.0 + 3.0 + 10.0);
+    EXPECT_GT(std::sqrt(energy / double(samples)), 1000.0) << "the music is nearly silent";
 }
 
 TEST(ContentPack, SecondGenerationIsByteIdentical) {
