@@ -26,6 +26,10 @@ void startHeadlessRenderer() {
         return;
     started = true;
 
+    // No display is needed: SDL's offscreen video driver unless the caller chose another.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
     WNDCLASSEXA wcex = {};
     wcex.cbSize = sizeof(WNDCLASSEXA);
     wcex.lpfnWndProc = windowProc;
