@@ -1,60 +1,94 @@
-// Scene1 stand-in: the camera flight only. It reports the loading steps of the full catalogue
-// (549 models, the camera the 544th) so that the loading bar and the timeline run as they will.
 #include "scenes/scene1.h"
 
+#include "content_tables.h"
 #include "model/animated_float.h"
+#include "model/data_file.h"
 #include "model/model.h"
 #include "runtime/scene_timeline.h"
+#include "scenes/scene1_catalogue.h"
 
-namespace
-{
-const unsigned kModels = 549;
-const unsigned kCameraIndex = 543;
-const unsigned kKeys = 13;
+#include <memory>
+#include <string>
 
-const float kCameraKeys[kKeys] = {0.02f, 10, 20, 28, 33.98f, 40, 42, 50, 52, 54, 56, 58, 60};
-const float kCameraValues[6][kKeys] = {
-    {0.612671f, 0.612671f, 1.241883f, 0.942221f, -8.96209f, 1.343892f, 1.069403f, 1.49648f, 107.80033f,
-     14.713417f, -92.58567f, -120.7332f, -103.001656f},
-    {-43.38384f, -43.38384f, -82.965805f, -66.11088f, -37.15546f, -26.024178f, 150.13101f, 169.1834f, 426.723f,
-     756.34674f, 1191.1052f, 1600.2019f, 1803.0269f},
-    {31.237816f, 31.237816f, 28.019869f, 36.98206f, 22.724077f, 10.652689f, -3.525105f, -1.446154f, 104.46751f,
-     378.51172f, 650.7443f, 912.04083f, 1020.70557f},
-    {1.651901f, 1.651901f, 1.651933f, 1.044664f, 1.13868f, 1.66424f, 1.687402f, 1.596316f, 1.423498f, 1.19255f,
-     1.192989f, 1.193841f, 1.194356f},
-    {9e-06f, 9e-06f, -5e-05f, -9e-06f, 2e-06f, 8e-06f, 5e-06f, 9e-06f, 2e-06f, 6.9e-05f, 6.5e-05f, 5.6e-05f,
-     3.8e-05f},
-    {6.299078f, 6.299078f, 6.299063f, 6.30017f, 6.019241f, 9.424782f, 9.424848f, 9.430468f, 9.219536f, 9.456462f,
-     9.471217f, 9.478543f, 7.906852f},
+namespace {
+
+// The six tracks of a model, in the order they are created and stored.
+AnimatedFloat* Model::* const kTracks[6] = {
+    &Model::m_x_position, &Model::m_y_position, &Model::m_z_position,
+    &Model::m_x_rotation, &Model::m_y_rotation, &Model::m_z_rotation,
 };
+
+void setConstantTracks(Model* model, const float (&values)[6])
+{
+    for (int t = 0; t < 6; ++t) model->*kTracks[t] = new AnimatedFloatConst(values[t]);
+}
+
+// Each track gets its key times and values through its own pair of local arrays, which the track
+// copies.
+template <unsigned N>
+void setLinearTracks(Model* model, const float (&table)[N][7])
+{
+    for (int t = 0; t < 6; ++t) {
+        float pos_keys[N];
+        float pos_val[N];
+        for (unsigned i = 0; i < N; ++i) {
+            pos_keys[i] = table[i][0];
+            pos_val[i] = table[i][1 + t];
+        }
+        model->*kTracks[t] = new AnimatedFloatLinear(pos_keys, pos_val, N);
+    }
+}
+
 }  // namespace
 
-Scene1::Scene1() {}
+Scene1::Scene1() = default;
 
-Scene1::~Scene1() {}
+Scene1::~Scene1() = default;
 
 void Scene1::load()
 {
-    m_models = new Model*[554];
+    m_models = new Model*[kScene1ModelSlots];
     m_models_num = 0;
-    for (unsigned k = 0; k < kModels; ++k)
-    {
-        if (k == kCameraIndex)
-        {
-            Model* camera = new Model();
-            camera->setVertices(nullptr, 0);
-            camera->setFaces(nullptr, 0);
-            camera->m_x_position = new AnimatedFloatLinear(kCameraKeys, kCameraValues[0], kKeys);
-            camera->m_y_position = new AnimatedFloatLinear(kCameraKeys, kCameraValues[1], kKeys);
-            camera->m_z_position = new AnimatedFloatLinear(kCameraKeys, kCameraValues[2], kKeys);
-            camera->m_x_rotation = new AnimatedFloatLinear(kCameraKeys, kCameraValues[3], kKeys);
-            camera->m_y_rotation = new AnimatedFloatLinear(kCameraKeys, kCameraValues[4], kKeys);
-            camera->m_z_rotation = new AnimatedFloatLinear(kCameraKeys, kCameraValues[5], kKeys);
-            m_models[m_models_num] = camera;
-            m_models_num = m_models_num + 1;
-            m_camera = camera;
+
+    const auto& catalogue = scene1Catalogue();
+    for (unsigned k = 0; k < kScene1Rows; ++k) {
+        const Scene1Row& row = catalogue[k];
+        const MeshTable& mesh = kScene1Meshes[k];
+        // Held here until it is appended, so that a data file that does not open leaks nothing.
+        auto model = std::make_unique<Model>();
+
+        if (k == kScene1CameraRow) {
+            model->setVertices(nullptr, 0);
+            model->setFaces(nullptr, 0);
+        } else {
+            const std::unique_ptr<float[]> positions(
+                loadFloatArray((row.stem + "_vertices.dat").c_str(), int(3 * mesh.vertices)));
+            model->setVertices(positions.get(), mesh.vertices);  // copies them
+            model->setFaces(mesh.indices, mesh.triangles);
+            model->setColor(row.colour.r, row.colour.g, row.colour.b);
+            model->m_uv = loadFloatArray((row.stem + "_uv.dat").c_str(), int(6 * mesh.triangles));
         }
+        if (row.texture) model->m_texture = row.texture;
+        if (row.smooth) model->m_smooth = true;
+
+        if (k == kScene1CameraRow)
+            setLinearTracks(model.get(), kScene1CameraFlight);
+        else if (k == kScene1SphereRow)
+            setLinearTracks(model.get(), kScene1SphereTurn);
+        else
+            setConstantTracks(model.get(), row.placement.track);
+
+        if (row.placement.scaled) {
+            model->m_scale[0] = row.placement.scale[0];
+            model->m_scale[1] = row.placement.scale[1];
+            model->m_scale[2] = row.placement.scale[2];
+        }
+
+        m_models[m_models_num] = model.release();
+        m_models_num++;
+        if (k == kScene1CameraRow) m_camera = m_models[k];
         reportLoadingStep();
     }
+
     Scene::load();
 }

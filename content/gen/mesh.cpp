@@ -195,7 +195,7 @@ void addTorus(Mesh& m, int a, int bn, const SurfaceMap& f, const SurfaceMap& cor
     b.orient({});
 }
 
-void addFan(Mesh& m, const std::vector<int>& ring, Vec3 inside, Vec3) {
+void addFan(Mesh& m, const std::vector<int>& ring, Vec3 inside) {
     Builder b(m);
     for (size_t i = 1; i + 1 < ring.size(); ++i) {
         double uv[6] = {0.5, 0.5, 0.5, 0.5, 0.5, 0.5};

@@ -50,9 +50,9 @@ void addCapsule(Mesh& m, int n, int rings, bool twoCaps, const SurfaceMap& f, Ve
 void addQuad(Mesh& m, const SurfaceMap& f, Vec3 inside);
 // Torus of a x b vertices, closed in u and v: ab vertices, 2ab triangles.
 void addTorus(Mesh& m, int a, int b, const SurfaceMap& f, const SurfaceMap& core);
-// Fan over the vertices first, first+1, ..., first+count-1 (already in the mesh):
-// count - 2 triangles, turned like the rest by `inside`.
-void addFan(Mesh& m, const std::vector<int>& ring, Vec3 inside, Vec3 apexHint);
+// Fan over vertices already in the mesh, from ring[0]: ring.size() - 2 triangles, turned
+// like the rest by `inside`.
+void addFan(Mesh& m, const std::vector<int>& ring, Vec3 inside);
 
 // A set of primitives whose counts add up to exactly (V, F). Used for the meshes whose
 // counts are given: ragged tubes for the bulk, single quads for vertex-rich remainders.
@@ -63,7 +63,8 @@ struct OpenDecomposition {
     std::vector<TubeSpec> tubes;
     int quads = 0;
 };
-// Fails (returns false) when no decomposition exists; needs V - F/2 >= 3 and F even.
+// `targetTubes` asks for that many similar tubes side by side (fewer when they would be
+// too thin). Fails (returns false) when no decomposition exists; needs V - F/2 >= 3, F even.
 bool decomposeOpen(long V, long F, int targetTubes, OpenDecomposition& out);
 
 // Facts about one triangle list, and whether it holds the invariants.

@@ -100,8 +100,14 @@ void addRod(Mesh& m, int n, int rings, bool twoCaps, Vec3 p0, Vec3 p1, double ra
 void addShape(Mesh& m, const Hull& h, int k, const PieceShape& s) {
     switch (s.kind) {
     case PieceShape::Capsule: {
-        double r = 0.22 + 0.08 * (k % 3);
-        addRod(m, s.a, s.b, true, h.slot(k, 0.0, 0.5, 0.45), h.slot(k, 1.0, 0.5, 0.45), r, h.normal(k));
+        // A cushion-shaped hull panel: the loop runs across the slot, the rings along it.
+        double lift = 0.05 * (k % 3);
+        auto f = [&, k, lift](double u, double v) {
+            double w = std::pow(std::sin(kPi * v), 0.18), phi = 2 * kPi * u;
+            return h.slot(k, v, 0.5 + 0.5 * w * std::cos(phi), lift + 0.15 + 0.13 * w * std::sin(phi));
+        };
+        Vec3 c = h.slot(k, 0.5, 0.5, lift + 0.15);
+        addCapsule(m, s.a, s.b, true, f, c);
         break;
     }
     case PieceShape::Half: {
@@ -143,7 +149,7 @@ void addShape(Mesh& m, const Hull& h, int k, const PieceShape& s) {
 
 // ---------------------------------------------------------------- shared models
 const Hull kShip1{12, 15, 42, 50, 23, 24};   // Scene1's ship (and the "ruve" meshes)
-const Hull kShip3{-4, 9, 38, 46, 8, 8};       // Scene3 ship, plated
+const Hull kShip3{-8, 13.5, 55, 66, 8, 8};    // Scene3's ship, plated; its deck under the landing pad
 
 const int kCubeTable[36] = {0, 1, 2, 0, 2, 3, 4, 7, 6, 4, 6, 5, 0, 4, 5, 0, 5, 1,
                             1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 4, 0, 3, 4, 3, 7};
@@ -327,7 +333,7 @@ Mesh discTorus(long V, long F) {
         std::vector<int> ring;
         int j = (fans * b) / 7;
         for (int i = 0; i < tris + 2; ++i) ring.push_back(j * a + i);
-        addFan(m, ring, core(0, double(j) / b) + Vec3{0, 0, -1}, {});
+        addFan(m, ring, core(0, double(j) / b) + Vec3{0, 0, -1});
         extra -= tris;
         ++fans;
     }
@@ -534,7 +540,7 @@ std::vector<MeshFiles> buildAllMeshes() {
         add("ruve", 2, ruve);
         add("Icosphere", 3, icosphere(2.5, {0, 0, 3}));
         for (int i = 0; i < 9; ++i) {
-            Vec3 w{(i % 2 ? 4.5 : -4.5), -28.0 + 6.5 * i, 6.2};
+            Vec3 w{(i % 2 ? 5.0 : -5.0), 14.0 + 4.0 * i, 6.8};
             add("pCube" + std::to_string(24 + i), 4 + i, openBox(worldToPiece(w), 1.2));
         }
         {
@@ -555,22 +561,22 @@ std::vector<MeshFiles> buildAllMeshes() {
             } else if (pc.V == 6576) {
                 OpenDecomposition d;
                 if (!decomposeOpen(pc.V, pc.F, 1, d) || d.quads) throw std::runtime_error("engine");
-                Vec3 c{engine % 2 ? 4.0 : -4.0, -40, -4 + (engine / 2 ? 4.0 : -4.0)};
+                Vec3 c{engine % 2 ? 5.5 : -5.5, -57, -8 + (engine / 2 ? 5.5 : -5.5)};
                 ++engine;
                 for (const TubeSpec& ts : d.tubes) {
                     auto f = [=](double u, double v) {
                         double a = 2 * kPi * u;
-                        double r = 3.0 - 0.8 * v;
-                        return c + Vec3{r * std::cos(a), -10 * v + 4, r * std::sin(a)};
+                        double r = 4.5 - 1.2 * v;
+                        return c + Vec3{r * std::cos(a), -12 * v + 5, r * std::sin(a)};
                     };
-                    SurfaceMap core = [=](double, double v) { return c + Vec3{0, -10 * v + 4, 0}; };
+                    SurfaceMap core = [=](double, double v) { return c + Vec3{0, -12 * v + 5, 0}; };
                     addTube(w, ts.n, ts.rings, ts.partial, f, {}, &core);
                 }
             } else {
                 OpenDecomposition d;
                 if (!decomposeOpen(pc.V, pc.F, 1, d)) throw std::runtime_error("fitting");
                 int j = fitting++;
-                Vec3 c{-7.5 + 3.0 * (j % 6), -34 + 2.6 * (j / 6), 4.4};
+                Vec3 c{-7.5 + 3.0 * (j % 6), -50 + 3.8 * (j / 6), 5.0};
                 double e = 0.5, hgt = 0.6 + 1.6 * hash01(j + 5);
                 for (size_t t = 0; t < d.tubes.size(); ++t) {
                     const TubeSpec& ts = d.tubes[t];
