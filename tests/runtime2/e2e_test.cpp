@@ -316,6 +316,25 @@ TEST_F(EndToEnd, LoadsPlaysSeeksAndQuitsOnEscape)
     EXPECT_EQ(demo.waitExit(std::chrono::seconds(60)), 0) << demo.output();
 }
 
+TEST_F(EndToEnd, EscapeDuringLoadingQuitsOnceLoadingIsDone)
+{
+    // Keys wait in the queue while the scenes are built; the main loop handles them first.
+    const unsigned bar = 360;
+    const unsigned last_step = kLoadingFrames - 1;  // the entry point's own step, 720/721
+    const std::string captures = makeDir("demo-escape");
+    Demo demo(DEMO_RUN_DIR,
+              {"DEMO_TICK_MS=" + std::to_string(kTickMs), "DEMO_CAPTURE_DIR=" + captures,
+               "DEMO_CAPTURE_FRAMES=" + std::to_string(bar) + "," + std::to_string(last_step),
+               "SDL_AUDIODRIVER=dummy"},
+              captures + "/demo.log");
+    const auto deadline = Clock::now() + std::chrono::seconds(200);
+    Image image;
+    ASSERT_EQ(waitForCapture(demo, captures, bar, deadline, image), (long)bar) << demo.output();
+    ASSERT_TRUE(sendKeys("Escape"));
+    EXPECT_EQ(demo.waitExit(std::chrono::seconds(120)), 0) << demo.output();
+    EXPECT_EQ(firstCaptureFrom(captures, last_step), (long)last_step) << "loading ran to its end";
+}
+
 // Links every entry of `from` into `to` but `left_out`; `copied` (a subfolder) is linked into a
 // folder of its own the same way, with its own left-out entry.
 bool linkEntries(const std::string& from, const std::string& to, const std::string& left_out,
