@@ -68,6 +68,17 @@ int g_unloads = 0;
     CHECK(gfxReadBackBuffer(g_swapChain, rgba, &w, &h));
     CHECK(rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 255);
 
+    // The very first frame's skybox is depth-tested before the frame's depth clear: against the
+    // depth cleared at creation it covers the whole screen (white: every face fell back).
+    ListScene scene({newCamera(0, 0, 0, 0.3f, 0.2f, 0.1f)});
+    scene.load();
+    scene.loadShaders();
+    renderFrame(&scene);
+    const Image first = readBack();
+    for (UINT y = 0; y < kHeight; y += 7)
+        for (UINT x = 0; x < kWidth; x += 7)
+            CHECK(near(first.at(x, y), 255, 255, 255));
+
     g_timelineUnloadAll = [] { g_unloads++; };
     releaseRenderer();
     CHECK(g_unloads == 1);

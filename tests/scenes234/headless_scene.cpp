@@ -7,6 +7,7 @@
 
 #include "platform/gfx/headless.h"
 #include "platform/win/win32.h"
+#include "runtime/frame.h"
 #include "runtime/picture_scenes.h"
 #include "runtime/renderer.h"
 #include "runtime/scene_timeline.h"
@@ -24,6 +25,10 @@ void startHeadlessRenderer() {
     if (started)
         return;
     started = true;
+
+    // No display is needed: SDL's offscreen video driver unless the caller chose another.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     WNDCLASSEXA wcex = {};
     wcex.cbSize = sizeof(WNDCLASSEXA);
@@ -45,6 +50,8 @@ void startHeadlessRenderer() {
     g_timeline->addScene(loading, 1e-05f);
     loading->load();
     loading->loadShaders();
+    // Its first frame puts its own picture into the texture cache, before any scene is loaded.
+    renderFrame(loading);
 }
 
 Frame readFrame() {

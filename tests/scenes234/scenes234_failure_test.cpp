@@ -45,18 +45,26 @@ protected:
 };
 
 TEST_F(MissingDataFile, EndsScene2sLoadAtTheFirstFileThatDoesNotOpen) {
+    // The Cube's files are opened in the order vertices, faces, texture coordinates; the first one
+    // missing decides the message.
     const struct {
         bool vertices;  // write "data/s2/_Cube_vertices.dat"
+        bool faces;     // write "data/s2/_Cube_faces.dat"
         const char* message;
     } cases[] = {
-        {false, "can not open float array file"},
-        {true, "can not open int array file"},  // the Cube's faces file is missing
+        {false, false, "can not open float array file"},
+        {true, false, "can not open int array file"},
+        {true, true, "can not open float array file"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("vertices ") + (c.vertices ? "present" : "missing") + ", faces " +
+                     (c.faces ? "present" : "missing"));
         fs::remove_all("data/s2");
         fs::create_directories("data/s2");
         if (c.vertices)
             writeNumbers("data/s2/_Cube_vertices.dat", 3 * 3216);
+        if (c.faces)
+            writeNumbers("data/s2/_Cube_faces.dat", 3 * 6336);
         Scene2* scene = new Scene2();
         const int before = g_loadingStep;
         std::string message = "nothing thrown";

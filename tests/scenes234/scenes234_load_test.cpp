@@ -12,7 +12,9 @@
 
 #include "model/model.h"
 #include "model/model_exploding.h"
+#include "content_tables.h"
 #include "runtime/frame.h"
+#include "scenes/content_scene.h"
 #include "runtime/scene_timeline.h"
 #include "runtime/texture_cache.h"
 #include "scenes/scene2.h"
@@ -139,6 +141,18 @@ TEST_F(Scenes234, EachLoadBuildsItsModelsWithOneLoadingStepEachAndTheCameraFirst
     }
     EXPECT_EQ(s_scene3->m_models[2]->m_faces_num, 85950u);
     EXPECT_EQ(s_scene3->m_models[2]->getVertexCount(), 257850u);
+}
+
+TEST(Scene3Table, RowsAgreeWithTheCompiledInTriangleLists) {
+    ASSERT_EQ(kScene3Content.models_num, 126u);
+    EXPECT_EQ(kScene3Meshes[0].triangles, 0u);
+    for (unsigned r = 1; r < kScene3Content.models_num; ++r) {
+        const ContentModel& row = kScene3Content.models[r];
+        ASSERT_NE(row.object, nullptr) << "row " << r;
+        EXPECT_EQ(std::string(kScene3Meshes[r].stem), std::string("data\\s3\\_") + row.object) << "row " << r;
+        EXPECT_EQ(kScene3Meshes[r].vertices, row.vertices) << "row " << r;
+        EXPECT_EQ(kScene3Meshes[r].triangles, row.triangles) << "row " << r;
+    }
 }
 
 // Explosion starts of Scene3's pieces: start in seconds, then the pieces.
@@ -427,11 +441,14 @@ TEST_F(Scenes234, FramesInTheMiddleOfEachSceneShowItsModels) {
         EXPECT_GT(differingShare(frame, sky), 0.05) << c.name;
         setClock(c.scene, 0.0f);
     }
+    // Scene3 names its plates' texture without fetching it while loading: its first draw does.
+    EXPECT_TRUE(cachedTexturePaths().count(kTexBlachaJpeg));
 }
 
 TEST_F(Scenes234, Scene3sPiecesAreDrawnApartOnlyOnceTheirExplosionsHaveStarted) {
     // The same view, once with the pieces' explosion clocks and once with every explosion held at
-    // its start: before 50 s the two frames are one, at 62 s the explosions change the picture.
+    // its start: before 50 s the two frames are one; at 55.5 s and 57 s, with the hull in view, the
+    // pieces that have started fly apart.
     auto drawHeld = [](float t) {
         setClock(s_scene3, t);
         for (unsigned i = 0; i < s_scene3->m_models_num; ++i)
@@ -444,11 +461,11 @@ TEST_F(Scenes234, Scene3sPiecesAreDrawnApartOnlyOnceTheirExplosionsHaveStarted) 
                 piece->m_time = s_scene3->m_time;
         return frame;
     };
-    for (float t : {49.0f, 62.0f}) {
+    for (float t : {49.0f, 55.5f, 57.0f}) {
         const Frame exploding = drawAt(s_scene3, t);
         const Frame held = drawHeld(t);
-        keepFrame(exploding, "scene3_exploding_" + std::to_string(int(t)));
-        keepFrame(held, "scene3_held_" + std::to_string(int(t)));
+        keepFrame(exploding, "scene3_exploding_" + std::to_string(int(t * 10)));
+        keepFrame(held, "scene3_held_" + std::to_string(int(t * 10)));
         if (t < 50.0f)
             EXPECT_EQ(differingShare(exploding, held, 0), 0.0) << t;
         else
