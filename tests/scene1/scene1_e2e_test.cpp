@@ -1,5 +1,6 @@
-// The real program in the middle of Scene1, on the X server that xvfb-run gives this test: one frame
-// captured with a fixed tick step, compared with the same view drawn here on the headless device.
+// The real program in the middle of Scene1, on a virtual X server of its own (Xvfb, which picks a free
+// display itself): one frame captured with a fixed tick step, compared with the same view drawn here
+// on the headless device.
 //
 // With a tick of 100 ms every loading frame moves the timeline by 0.1 s, and Scene1 is current from
 // its first model on, so the camera (the 544th model) comes into the scene 54.3 s late: at 30 s of
@@ -31,6 +32,47 @@ constexpr int kTickMs = 100;
 constexpr unsigned kLoadingFrames = 721;
 constexpr unsigned kCapturedFrame = kLoadingFrames + 30 * 1000 / kTickMs;  // timeline time 30 s
 
+// A virtual X server of 320 x 240 on a display it chooses, for the life of the object.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes the display number and a newline once it accepts connections.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) m_display = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;  // ":N" once the server is ready
+};
+
 bool loadPng(const std::string& path, Frame& frame)
 {
     int w = 0, h = 0, channels = 0;
@@ -44,7 +86,7 @@ bool loadPng(const std::string& path, Frame& frame)
 }
 
 // Runs the demo from the run directory until it has written the capture of `frame`, then ends it.
-bool captureFrame(unsigned frame, Frame& image, std::string& log)
+bool captureFrame(const std::string& display, unsigned frame, Frame& image, std::string& log)
 {
     char dir_template[] = "/tmp/scene1_e2e_XXXXXX";
     if (!mkdtemp(dir_template)) return false;
@@ -55,8 +97,9 @@ bool captureFrame(unsigned frame, Frame& image, std::string& log)
         return std::string(n);
     }() + ".png";
     const std::string log_path = dir + "/demo.log";
-    const std::vector<std::string> env = {"DEMO_TICK_MS=" + std::to_string(kTickMs), "DEMO_CAPTURE_DIR=" + dir,
-                                          "DEMO_CAPTURE_FRAMES=" + std::to_string(frame), "SDL_AUDIODRIVER=dummy"};
+    const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                          "DEMO_TICK_MS=" + std::to_string(kTickMs), "DEMO_CAPTURE_DIR=" + dir,
+                                          "DEMO_CAPTURE_FRAMES=" + std::to_string(frame)};
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -94,11 +137,13 @@ bool captureFrame(unsigned frame, Frame& image, std::string& log)
 
 TEST(Scene1EndToEnd, MiddleOfScene1ShowsThePiecesFromTheFirstPose)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (ctest runs this under xvfb-run)";
-
     Frame shown;
     std::string log;
-    ASSERT_TRUE(captureFrame(kCapturedFrame, shown, log)) << log;
+    {
+        const VirtualDisplay display;
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        ASSERT_TRUE(captureFrame(display.name(), kCapturedFrame, shown, log)) << log;
+    }
 
     const LoadedScene1& loaded = loadScene1(int(shown.width), int(shown.height));
     setTrackClock(loaded.scene->m_camera, 5.0f);
