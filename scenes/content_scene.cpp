@@ -1,0 +1,107 @@
+#include "scenes/content_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content_tables.h"
+#include "model/animated_float.h"
+#include "model/data_file.h"
+#include "model/model.h"
+#include "model/model_exploding.h"
+#include "runtime/scene.h"
+#include "runtime/scene_timeline.h"
+#include "runtime/texture_cache.h"
+
+namespace {
+
+// The texture coordinates of a row: 6 numbers per triangle. A short file (kShortUV) covers only the
+// first third of the corners; the rest get (0, 0), so preparing the mesh never reads past the array.
+float* loadTextureCoordinates(const std::string& path, const ContentModel& row) {
+    const unsigned count = 6 * row.triangles;
+    if (!(row.flags & kShortUV))
+        return loadFloatArray(path.c_str(), int(count));
+    const unsigned short_count = 2 * row.triangles;
+    float* read = loadFloatArray(path.c_str(), int(short_count));
+    float* uv = new float[count]();
+    std::copy(read, read + short_count, uv);
+    delete[] read;
+    return uv;
+}
+
+AnimatedFloat* makeTrack(const ContentModel& row, unsigned track) {
+    if (!row.keys)
+        return new AnimatedFloatConst(row.place[track]);
+    std::vector<float> keys(row.keys_num);
+    std::vector<float> values(row.keys_num);
+    for (unsigned k = 0; k < row.keys_num; ++k) {
+        keys[k] = row.keys[k].time;
+        values[k] = row.keys[k].value[track];
+    }
+    return new AnimatedFloatLinear(keys.data(), values.data(), row.keys_num);
+}
+
+Model* buildModel(const ContentScene& content, unsigned index) {
+    const ContentModel& row = content.models[index];
+    Model* model = (row.flags & kExploding) ? new ModelExploding(row.explode_start) : new Model();
+
+    if (row.object) {
+        const std::string stem = std::string(content.prefix) + row.object;
+        float* vertices = loadFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices));
+        model->setVertices(vertices, row.vertices);
+        delete[] vertices;
+        if (content.triangle_lists) {
+            const MeshTable& list = content.triangle_lists[index];
+            model->setFaces(list.indices, list.triangles);
+        } else {
+            int* faces = loadIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles));
+            model->setFaces(faces, row.triangles);
+            delete[] faces;
+        }
+        model->setColor(row.color[0], row.color[1], row.color[2]);
+        model->m_uv = loadTextureCoordinates(stem + "_uv.dat", row);
+        if (row.texture) {
+            model->m_texture = *row.texture;
+            if (content.fetch_textures)
+                TextureCache::getInstance()->getFileTexture(model->m_texture);
+        }
+    } else {
+        model->setVertices(nullptr, 0);
+        model->setFaces(nullptr, 0);
+    }
+
+    if (row.flags & kSmooth)
+        model->m_smooth = true;
+    model->m_x_position = makeTrack(row, 0);
+    model->m_y_position = makeTrack(row, 1);
+    model->m_z_position = makeTrack(row, 2);
+    model->m_x_rotation = makeTrack(row, 3);
+    model->m_y_rotation = makeTrack(row, 4);
+    model->m_z_rotation = makeTrack(row, 5);
+    if (row.flags & kScaled) {
+        model->m_scale[0] = row.scale[0];
+        model->m_scale[1] = row.scale[1];
+        model->m_scale[2] = row.scale[2];
+    }
+    if (row.flags & kShaderFlag)
+        model->m_shader_flag = true;
+    if (row.flags & kWireframe)
+        model->m_wireframe = true;
+    return model;
+}
+
+}  // namespace
+
+void loadContentScene(Scene& scene, const ContentScene& content) {
+    scene.m_models = new Model*[content.capacity];
+    scene.m_models_num = 0;
+    for (unsigned i = 0; i < content.models_num; ++i) {
+        Model* model = buildModel(content, i);
+        scene.m_models[scene.m_models_num] = model;
+        scene.m_models_num = scene.m_models_num + 1;
+        if (i == 0)
+            scene.m_camera = model;
+        reportLoadingStep();
+    }
+    scene.Scene::load();
+}
