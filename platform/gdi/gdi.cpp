@@ -357,25 +357,19 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     return old;
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color)
+static COLORREF setColor(HDC hdc, COLORREF GdiDc::*which, COLORREF color)
 {
     GdiDc* dc = liveDc(hdc);
     if (!dc)
         return CLR_INVALID;
-    const COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
+    const COLORREF old = dc->*which;
+    dc->*which = color & 0xFFFFFF;
     return old;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color)
-{
-    GdiDc* dc = liveDc(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    const COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return old;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return setColor(hdc, &GdiDc::textColor, color); }
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return setColor(hdc, &GdiDc::bkColor, color); }
 
 HFONT CreateFontA(int cHeight, int, int, int, int cWeight, DWORD bItalic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                   LPCSTR pszFaceName)
