@@ -2107,8 +2107,11 @@ bool Device::createWindowed(SDL_Window* window)
 
 void Device::destroy()
 {
-    makeCurrent();
-    m_context.destroyGl();
+    if (m_window.context || m_egl != EGL_NO_CONTEXT)
+    {
+        makeCurrent();
+        m_context.destroyGl();
+    }
     if (m_window.context)
     {
         SDL_GL_DeleteContext(m_window.context);

@@ -114,6 +114,8 @@ float4 PS(PS_INPUT input) : SV_Target
     return float4(width / 1000.0, height / 1000.0, input_a, atime);
 #elif SHADER_MOD == 6
     return float4(input_b, input_c, input_d, input_e);
+#elif SHADER_MOD == 8
+    return float4(input.Pos.x / width, input.Pos.y / height, input.Pos.z, 1);
 #elif SHADER_MOD == 7
     return float4(shaderMod / 4.0, explodeTime, shaderFlag / 4.0, 1);
 #else
