@@ -31,7 +31,7 @@ HRESULT createRenderer()
 {
     HRESULT hr = S_OK;
 
-    RECT rc;
+    RECT rc = {0, 0, 0, 0};  // a window that is gone gives an empty size, and the device fails
     GetClientRect(g_window, &rc);
     g_width = rc.right - rc.left;
     g_height = rc.bottom - rc.top;

@@ -10,6 +10,9 @@ const char* const g_defaultShaderMode = "1";
 
 Scene::Scene()
 {
+    // No shaders until loadShaders: a scene drawn too early binds none rather than garbage.
+    m_vertex_shader = NULL;
+    m_pixel_shader = NULL;
     m_time = 0;
     m_camera = NULL;
     m_models = NULL;

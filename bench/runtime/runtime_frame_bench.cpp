@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,8 +184,13 @@ struct RawModel
 
 struct RawGl
 {
-    GLuint program = 0, ubo = 0, fbo = 0, color = 0, depth = 0, sampler = 0;
+    GLuint program = 0, ubo = 0, fbo = 0, color = 0, depth = 0, sampler = 0, pointSampler = 0;
+    RawModel sky;  // the background cube, drawn from inside like the skybox
     std::vector<RawModel> models;
+    // Every draw's block, written in one upload per frame and bound by range: the fastest way to get
+    // a fresh block to each draw without waiting for the draws before it.
+    size_t stride = 256;
+    std::vector<uint8_t> blocks;
 };
 
 GLuint compile(GLenum type, const char* source)
@@ -209,8 +215,9 @@ RawGl* rawSetUp()
     glAttachShader(raw->program, compile(GL_VERTEX_SHADER, kVertexSource));
     glAttachShader(raw->program, compile(GL_FRAGMENT_SHADER, kFragmentSource));
     glLinkProgram(raw->program);
-    glCreateBuffers(1, &raw->ubo);
-    glNamedBufferData(raw->ubo, sizeof(ConstantBuffer), nullptr, GL_DYNAMIC_DRAW);
+    GLint align = 256;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    raw->stride = (sizeof(ConstantBuffer) + align - 1) / align * align;
     glCreateTextures(GL_TEXTURE_2D, 1, &raw->color);
     glTextureStorage2D(raw->color, 1, GL_RGBA8, 1280, 720);
     glCreateRenderbuffers(1, &raw->depth);
@@ -228,10 +235,16 @@ RawGl* rawSetUp()
     for (int t = 0; t < 5; t++)
     {
         std::vector<uint8_t> rgba(64 * 64 * 4, uint8_t(60 + 40 * t));
+        for (size_t a = 3; a < rgba.size(); a += 4)
+            rgba[a] = 255;
         glTextureStorage2D(textures[t], 7, GL_RGBA8, 64, 64);
         glTextureSubImage2D(textures[t], 0, 0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glGenerateTextureMipmap(textures[t]);
     }
+
+    glCreateSamplers(1, &raw->pointSampler);
+    glSamplerParameteri(raw->pointSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(raw->pointSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     ConstantBuffer frame = {};
     // Same camera as the scene.
@@ -239,16 +252,12 @@ RawGl* rawSetUp()
     frame.View = XMMatrixTranspose(view);
     frame.Projection = XMMatrixTranspose(g_projection);
     frame.shaderMod = 1;
-    for (UINT i = 0; i < g_scene->m_models_num; i++)
-    {
-        Model* m = g_scene->m_models[i];
-        if (m->getVertexCount() == 0)
-            continue;
-        RawModel r;
+    auto upload = [](RawModel& r, const SimpleVertex* vertices, unsigned vertexCount, const int* faces,
+                     unsigned faceCount) {
         glCreateBuffers(1, &r.vbo);
-        glNamedBufferStorage(r.vbo, m->getVertexCount() * sizeof(SimpleVertex), m->m_vertices.getData(), 0);
+        glNamedBufferStorage(r.vbo, vertexCount * sizeof(SimpleVertex), vertices, 0);
         glCreateBuffers(1, &r.ibo);
-        glNamedBufferStorage(r.ibo, m->m_faces_num * 12, m->m_faces, 0);
+        glNamedBufferStorage(r.ibo, faceCount * 12, faces, 0);
         glCreateVertexArrays(1, &r.vao);
         glVertexArrayVertexBuffer(r.vao, 0, r.vbo, 0, sizeof(SimpleVertex));
         glVertexArrayElementBuffer(r.vao, r.ibo);
@@ -260,12 +269,42 @@ RawGl* rawSetUp()
             glVertexArrayAttribFormat(r.vao, a, sizes[a], GL_FLOAT, GL_FALSE, offsets[a]);
             glVertexArrayAttribBinding(r.vao, a, 0);
         }
-        r.indices = GLsizei(m->m_faces_num * 3);
+        r.indices = GLsizei(faceCount * 3);
+    };
+
+    // The background: a white cube of half-size 1 around the eye, zero normals, rotation-only view.
+    {
+        SimpleVertex corners[8];
+        for (int c = 0; c < 8; c++)
+        {
+            corners[c].Pos = XMFLOAT3{c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f};
+            corners[c].Color = XMFLOAT4{1, 1, 1, 1};
+            corners[c].Tex = XMFLOAT2{float(c & 1), float((c >> 1) & 1)};
+        }
+        const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                               2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+        upload(raw->sky, corners, 8, faces, 12);
+        raw->sky.texture = textures[0];
+        raw->sky.block = frame;
+        raw->sky.block.World = XMMatrixIdentity();
+        raw->sky.block.View = XMMatrixTranspose(XMMatrixRotationX(-0.85f));
+    }
+
+    for (UINT i = 0; i < g_scene->m_models_num; i++)
+    {
+        Model* m = g_scene->m_models[i];
+        if (m->getVertexCount() == 0)
+            continue;
+        RawModel r;
+        upload(r, m->m_vertices.getData(), m->getVertexCount(), m->m_faces, m->m_faces_num);
         r.texture = textures[i % 5];
         r.block = frame;
         r.block.World = XMMatrixTranspose(m->getWorldMatrix());
         raw->models.push_back(r);
     }
+    raw->blocks.resize(raw->stride * (raw->models.size() + 1));
+    glCreateBuffers(1, &raw->ubo);
+    glNamedBufferStorage(raw->ubo, raw->blocks.size(), nullptr, GL_DYNAMIC_STORAGE_BIT);
     return raw;
 }
 
@@ -275,17 +314,34 @@ void rawFrame(RawGl* raw)
     glViewport(0, 0, 1280, 720);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    const GLfloat clear[4] = {0.2f, 0.3f, 0.5f, 1};
-    glClearBufferfv(GL_COLOR, 0, clear);
-    glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    glDepthMask(GL_TRUE);
+    // The same blending as the frame's blend state, for the background and the models alike.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
     glUseProgram(raw->program);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, raw->ubo);
+    std::memcpy(&raw->blocks[0], &raw->sky.block, sizeof(ConstantBuffer));
+    for (size_t i = 0; i < raw->models.size(); i++)
+        std::memcpy(&raw->blocks[(i + 1) * raw->stride], &raw->models[i].block, sizeof(ConstantBuffer));
+    glNamedBufferSubData(raw->ubo, 0, raw->blocks.size(), raw->blocks.data());
+
+    // Background first, depth-tested against the previous frame, then the frame's one depth clear.
+    glDisable(GL_CULL_FACE);
+    glBindSampler(0, raw->pointSampler);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, raw->ubo, 0, sizeof(ConstantBuffer));
+    glBindVertexArray(raw->sky.vao);
+    glBindTextureUnit(0, raw->sky.texture);
+    glDrawElements(GL_TRIANGLES, raw->sky.indices, GL_UNSIGNED_INT, nullptr);
+    glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);  // with the device's upper-left clip origin: counter-clockwise on screen
     glBindSampler(0, raw->sampler);
-    for (const RawModel& r : raw->models)
+    for (size_t i = 0; i < raw->models.size(); i++)
     {
-        glNamedBufferSubData(raw->ubo, 0, sizeof(ConstantBuffer), &r.block);
+        const RawModel& r = raw->models[i];
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, raw->ubo, (i + 1) * raw->stride, sizeof(ConstantBuffer));
         glBindVertexArray(r.vao);
         glBindTextureUnit(0, r.texture);
         glDrawElements(GL_TRIANGLES, r.indices, GL_UNSIGNED_INT, nullptr);
@@ -299,7 +355,7 @@ void BM_RuntimeFrame(benchmark::State& state)
     for (auto _ : state)
     {
         renderFrame(g_scene);
-        glFinish();
+        gfxFinish(g_device);
     }
     state.counters["models"] = kModels;
     state.counters["triangles"] = double(g_triangles);
@@ -310,6 +366,13 @@ void BM_RawGlFrame(benchmark::State& state)
 {
     setUp();
     RawGl* raw = rawSetUp();
+    if (const char* dump = std::getenv("RUNTIME_BENCH_RAW_DUMP"))
+    {
+        rawFrame(raw);
+        std::vector<uint8_t> rgba(1280 * 720 * 4);
+        glGetTextureImage(raw->color, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()), rgba.data());
+        stbi_write_png(dump, 1280, 720, 4, rgba.data(), 1280 * 4);
+    }
     for (auto _ : state)
         rawFrame(raw);
     state.counters["models"] = double(raw->models.size());
