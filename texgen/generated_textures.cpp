@@ -52,8 +52,6 @@ void TextureCache::generateTexture(int index)
     if (index < 0 || index >= kSlots)
         return;
     ID3D11Device* device = g_device;
-    if (device == NULL)
-        throw "can not create texture";
 
     if (index == 6)
     {
@@ -65,6 +63,9 @@ void TextureCache::generateTexture(int index)
         return;
     }
 
+    // Without a device no texture can be made: fail before drawing any random number.
+    if (device == NULL)
+        throw "can not create texture";
     ScratchImage scratch(m_pixels);
     switch (index)
     {

@@ -441,4 +441,5 @@ TEST(SlotFailures, NoDeviceThrowsBeforeDrawing)
     EXPECT_THROW(cache.getGeneratedTexture(0), const char*);
     EXPECT_EQ(crt::randState(), 1u);
     EXPECT_EQ(cache.m_pixels, nullptr);
+    EXPECT_EQ(cache.getGeneratedTexture(6), nullptr);  // the file slot fails quietly, as without the file
 }
