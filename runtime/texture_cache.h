@@ -20,6 +20,17 @@ public:
     // "out of memory for textures" when a new key finds every slot taken.
     ID3D11ShaderResourceView* getFileTexture(const char* path);
 
+    // Generated textures (texgen/): the view of slot index (0 to kSlots - 1), its image computed on
+    // the first request and kept; NULL when the slot has no view.
+    ID3D11ShaderResourceView* getGeneratedTexture(int index);
+    void generateTexture(int index);
+    // Generators on the 2048 x 2048 scratch image m_pixels.
+    void fill(unsigned value);
+    void addBlob(float x, float y, int value, int radius);
+    void blobField();
+    void valueNoise(unsigned short octaves, unsigned short base);
+    static unsigned mandelbrotIterations(double cx, double cy);
+
     ID3D11ShaderResourceView* m_file_views[kSlots];
     const char* m_file_paths[kSlots];
     ID3D11ShaderResourceView* m_generated_views[kSlots];
