@@ -1,0 +1,29 @@
+#pragma once
+// The single owner of the textures read from image files. Keys are path pointers, compared by
+// identity; callers pass texts that live for the whole process.
+#include "platform/gfx/d3d11.h"
+
+bool fileExists(const char* path);
+
+class TextureCache
+{
+public:
+    static constexpr int kSlots = 1600;
+
+    TextureCache();
+
+    static TextureCache* getInstance();
+
+    // The view for path (NULL means "data\white.dds"), read on the first request of the pointer.
+    // A file that does not open gives a view of "data\white.dds"; a file the image loader cannot
+    // read gives NULL, now and on every later request. Throws a new Exception with
+    // "out of memory for textures" when a new key finds every slot taken.
+    ID3D11ShaderResourceView* getFileTexture(const char* path);
+
+    ID3D11ShaderResourceView* m_file_views[kSlots];
+    const char* m_file_paths[kSlots];
+    ID3D11ShaderResourceView* m_generated_views[kSlots];
+    unsigned* m_pixels;
+};
+
+extern TextureCache* g_textureCache;

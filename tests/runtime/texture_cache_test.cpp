@@ -1,0 +1,134 @@
+// The file texture cache: keys by pointer identity, the fallback image, unreadable files, the limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/exception.h"
+#include "runtime/texture_cache.h"
+#include "runtime_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+int takenSlots(const TextureCache& cache)
+{
+    int n = 0;
+    while (n < TextureCache::kSlots && cache.m_file_paths[n])
+        n++;
+    return n;
+}
+
+}  // namespace
+
+TEST(TextureCache, KeysArePointersAndNullIsTheWhiteImage)
+{
+    createRendererOnce();
+    writePng("data/a.png", 4, 4, 10, 20, 30);
+
+    TextureCache cache;
+    static const char* const kA = "data/a.png";
+    static const char kAgain[] = "data/a.png";  // equal text, another pointer
+    static const char kWhite[] = "data\\white.dds";
+
+    ID3D11ShaderResourceView* a = cache.getFileTexture(kA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.getFileTexture(kA), a);
+    EXPECT_EQ(takenSlots(cache), 1);
+
+    ID3D11ShaderResourceView* again = cache.getFileTexture(kAgain);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, a);
+    EXPECT_EQ(takenSlots(cache), 2);
+
+    ID3D11ShaderResourceView* none = cache.getFileTexture(nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(cache.getFileTexture(nullptr), none);
+    EXPECT_EQ(takenSlots(cache), 3);
+
+    // A separate constant with the fallback's text is a key of its own.
+    ID3D11ShaderResourceView* white = cache.getFileTexture(kWhite);
+    ASSERT_NE(white, nullptr);
+    EXPECT_NE(white, none);
+    EXPECT_EQ(takenSlots(cache), 4);
+    EXPECT_EQ(cache.m_file_paths[0], kA);
+    EXPECT_EQ(cache.m_file_paths[1], kAgain);
+    EXPECT_EQ(cache.m_file_paths[3], kWhite);
+}
+
+TEST(TextureCache, MissingFileGivesItsOwnWhiteViewAndIsNotLookedForAgain)
+{
+    createRendererOnce();
+    std::filesystem::remove("data/later.png");
+
+    TextureCache cache;
+    static const char* const kLater = "data/later.png";
+    ID3D11ShaderResourceView* missing = cache.getFileTexture(kLater);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_NE(missing, cache.getFileTexture(nullptr));
+
+    writePng(kLater, 4, 4, 255, 0, 0);
+    EXPECT_EQ(cache.getFileTexture(kLater), missing);
+    std::filesystem::remove(kLater);
+}
+
+TEST(TextureCache, UnreadableFileGivesNullForever)
+{
+    createRendererOnce();
+    writeText("data/corrupt.png", "this is not an image at all");
+
+    TextureCache cache;
+    static const char* const kCorrupt = "data/corrupt.png";
+    EXPECT_EQ(cache.getFileTexture(kCorrupt), nullptr);
+    EXPECT_EQ(takenSlots(cache), 1);
+    writePng(kCorrupt, 4, 4, 255, 0, 0);  // repaired: the key is not read again
+    EXPECT_EQ(cache.getFileTexture(kCorrupt), nullptr);
+    EXPECT_EQ(takenSlots(cache), 1);
+}
+
+TEST(TextureCache, The1601stKeyThrowsAndTheOthersStillAnswer)
+{
+    createRendererOnce();
+    const std::filesystem::path home = std::filesystem::current_path();
+    enterTempDir();  // no image and no fallback here: every view is NULL, and quick to make
+
+    std::vector<std::string> keys(TextureCache::kSlots + 1);
+    for (size_t i = 0; i < keys.size(); i++)
+        keys[i] = "data/none" + std::to_string(i) + ".png";
+
+    TextureCache cache;
+    for (int i = 0; i < TextureCache::kSlots; i++)
+        cache.getFileTexture(keys[i].c_str());
+    EXPECT_EQ(takenSlots(cache), TextureCache::kSlots);
+    EXPECT_NO_THROW(cache.getFileTexture(keys[0].c_str()));
+    EXPECT_NO_THROW(cache.getFileTexture(keys[TextureCache::kSlots - 1].c_str()));
+    try
+    {
+        cache.getFileTexture(keys[TextureCache::kSlots].c_str());
+        FAIL() << "no exception";
+    }
+    catch (Exception* e)
+    {
+        EXPECT_STREQ(e->getMessage(), "out of memory for textures");
+        delete e;
+    }
+    EXPECT_EQ(cache.m_file_paths[TextureCache::kSlots - 1], keys[TextureCache::kSlots - 1].c_str());
+    std::filesystem::current_path(home);
+}
+
+TEST(TextureCache, OneInstanceWhoseFirstKeysAreTheSkyboxFaces)
+{
+    createRendererOnce();
+    TextureCache* cache = TextureCache::getInstance();
+    EXPECT_EQ(cache, g_textureCache);
+    EXPECT_EQ(TextureCache::getInstance(), cache);
+    EXPECT_STREQ(cache->m_file_paths[0], "data\\skybox\\back.png");
+    EXPECT_STREQ(cache->m_file_paths[5], "data\\skybox\\up.png");
+    for (int i = 0; i < 6; i++)
+    {
+        EXPECT_EQ(cache->m_file_views[i], g_skyboxTextures[i]);
+        EXPECT_NE(g_skyboxTextures[i], nullptr);
+    }
+}
