@@ -13,11 +13,26 @@ AnimatedFloat* Model::* const kTrackMembers[6] = {
     &Model::m_x_rotation, &Model::m_y_rotation, &Model::m_z_rotation,
 };
 
-AnimatedFloat* newTrack(const TrackSpec& spec)
+// The key times (0 to 32000) and rotation values (a wheel turn is 360) are the numbers the scene
+// was made with. The tracks take key times as seconds and the world matrix takes rotations as
+// radians; the scene feeds both through unchanged.
+constexpr float kKeyTimeScale = 1.0f;
+constexpr float kAngleScale = 1.0f;
+
+bool isRotation(unsigned member) { return member >= 3; }
+
+AnimatedFloat* newTrack(const TrackSpec& spec, unsigned member)
 {
+    const float value_scale = isRotation(member) ? kAngleScale : 1.0f;
     if (spec.kind == TrackKind::Constant)
-        return new AnimatedFloatConst(spec.values[0]);
-    AnimatedFloatLinear* track = new AnimatedFloatLinear(spec.keys, spec.values, spec.keys_num);
+        return new AnimatedFloatConst(spec.values[0] * value_scale);
+    float keys[4], values[4];
+    for (unsigned i = 0; i < spec.keys_num; ++i)
+    {
+        keys[i] = spec.keys[i] * kKeyTimeScale;
+        values[i] = spec.values[i] * value_scale;
+    }
+    AnimatedFloatLinear* track = new AnimatedFloatLinear(keys, values, spec.keys_num);
     track->m_loop = spec.kind == TrackKind::LinearLoop;
     return track;
 }
@@ -34,7 +49,7 @@ void setShape(Model* model, const SlotSpec& spec)
 // A model owns its tracks: the replaced one goes.
 void replaceTrack(Model* model, unsigned member, const TrackSpec& spec)
 {
-    AnimatedFloat* track = newTrack(spec);
+    AnimatedFloat* track = newTrack(spec, member);
     delete (model->*kTrackMembers[member]);
     model->*kTrackMembers[member] = track;
 }
@@ -54,7 +69,7 @@ SceneDogWalk3::SceneDogWalk3(int variant)
         if (spec.mesh != kNoMesh)
             setShape(model, spec);
         for (unsigned t = 0; t < 6; ++t)
-            model->*kTrackMembers[t] = newTrack(spec.tracks[t]);
+            model->*kTrackMembers[t] = newTrack(spec.tracks[t], t);
         m_models[slot] = model;
         if (spec.mesh == kNoMesh)
             m_camera = model;
