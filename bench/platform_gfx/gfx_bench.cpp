@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -250,6 +251,8 @@ struct Scene
         glCreateFramebuffers(1, &rawFbo);
         glNamedFramebufferTexture(rawFbo, GL_COLOR_ATTACHMENT0, color, 0);
         glNamedFramebufferTexture(rawFbo, GL_DEPTH_STENCIL_ATTACHMENT, depthRb, 0);
+        const float black[4] = {0, 0, 0, 1};  // as the swap chain's back buffer starts
+        glClearNamedFramebufferfv(rawFbo, GL_COLOR, 0, black);
         GLint linked = 0;
         glGetProgramiv(rawProgram, GL_LINK_STATUS, &linked);
         ok = linked && glCheckNamedFramebufferStatus(rawFbo, GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -277,11 +280,19 @@ struct Scene
 
     void rawFrame()
     {
-        // The device's state cache does not see these calls: restore what it assumes afterwards.
-        GLint fbo = 0, program = 0, vao = 0;
+        // The device's state cache does not see these calls: put back what they change.
+        GLint fbo = 0, program = 0, vao = 0, ubo = 0, texture0 = 0, sampler0 = 0;
+        GLint64 uboStart = 0, uboSize = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &ubo);
+        glGetInteger64i_v(GL_UNIFORM_BUFFER_START, 0, &uboStart);
+        glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, 0, &uboSize);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture0);
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler0);
+
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rawFbo);
         const float one = 1.0f;
         glClearNamedFramebufferfv(rawFbo, GL_DEPTH, 0, &one);
@@ -295,10 +306,16 @@ struct Scene
             glDrawElements(GL_TRIANGLES, kTrianglesPerDraw * 3, GL_UNSIGNED_INT, nullptr);
         }
         glFinish();
+
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(fbo));
         glUseProgram(GLuint(program));
         glBindVertexArray(GLuint(vao));
-        // Uniform, texture and sampler bindings stay changed: the raw benchmark is registered last.
+        if (ubo && uboSize > 0)
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, GLuint(ubo), GLintptr(uboStart), GLsizeiptr(uboSize));
+        else
+            glBindBufferBase(GL_UNIFORM_BUFFER, 0, GLuint(ubo));
+        glBindTextureUnit(0, GLuint(texture0));
+        glBindSampler(0, GLuint(sampler0));
     }
 };
 
@@ -336,6 +353,46 @@ void BM_RawGlFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RawGlFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Both kinds of frame in turn, so that load from elsewhere on the machine falls
+// on both alike; "ratio" is the time of the device's frames over raw GL's.
+void BM_Ratio(benchmark::State& state)
+{
+    Scene& s = scene();
+    if (!s.ok)
+    {
+        state.SkipWithError("no device");
+        return;
+    }
+    // Both paths must draw the same picture, pixel for pixel.
+    s.d3dFrame();
+    std::vector<uint8_t> mine, theirs;
+    gfxReadBackBuffer(s.swapChain, mine, nullptr, nullptr);
+    s.rawFrame();
+    GLint color = 0;
+    glGetNamedFramebufferAttachmentParameteriv(s.rawFbo, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                               &color);
+    theirs.resize(mine.size());
+    glGetTextureImage(GLuint(color), 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(theirs.size()), theirs.data());
+    state.counters["same_picture"] = mine == theirs ? 1 : 0;
+
+    using Clock = std::chrono::steady_clock;
+    double d3d = 0, raw = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        s.d3dFrame();
+        const auto t1 = Clock::now();
+        s.rawFrame();
+        const auto t2 = Clock::now();
+        d3d += std::chrono::duration<double>(t1 - t0).count();
+        raw += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = d3d / raw;
+    state.counters["d3d_ms"] = 1000 * d3d / double(state.iterations());
+    state.counters["raw_ms"] = 1000 * raw / double(state.iterations());
+}
+BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(6.0)->UseRealTime();
 
 }  // namespace
 

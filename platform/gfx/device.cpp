@@ -1733,6 +1733,11 @@ HRESULT Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SU
                     glTextureSubImage2D(name, GLint(level), 0, GLint(y), GLsizei(w), 1, GL_RGBA, GL_UNSIGNED_BYTE,
                                         pixels + size_t(y) * pitch);
         }
+    else
+        // New memory reads as zero, as it does on the platform (depth 0, transparent black).
+        for (UINT level = 0; level < d.MipLevels; ++level)
+            glClearTexImage(name, GLint(level), internal == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL : GL_RGBA,
+                            internal == GL_DEPTH24_STENCIL8 ? GL_UNSIGNED_INT_24_8 : GL_UNSIGNED_BYTE, nullptr);
     if (glGetError() != GL_NO_ERROR)
     {
         glDeleteTextures(1, &name);
@@ -2102,8 +2107,11 @@ bool Device::createWindowed(SDL_Window* window)
 
 void Device::destroy()
 {
-    makeCurrent();
-    m_context.destroyGl();
+    if (m_window.context || m_egl != EGL_NO_CONTEXT)
+    {
+        makeCurrent();
+        m_context.destroyGl();
+    }
     if (m_window.context)
     {
         SDL_GL_DeleteContext(m_window.context);
@@ -2120,6 +2128,10 @@ void Device::destroy()
     delete this;
 }
 
+// The SDL window behind a window handle: the registered lookup (tests), else the
+// window layer's platformSdlWindow. That reference is weak so that this library
+// links without the window layer; where the linker left it out (a static
+// archive member nothing else needed), the process's only OpenGL window is used.
 SDL_Window* windowOf(HWND window)
 {
     if (!window)
@@ -2128,7 +2140,15 @@ SDL_Window* windowOf(HWND window)
         return g_windowResolver(window);
     if (platformSdlWindow)
         return platformSdlWindow(window);
-    return nullptr;
+    SDL_Window* found = nullptr;
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
+        {
+            if (found)
+                return nullptr;  // ambiguous
+            found = w;
+        }
+    return found;
 }
 
 }  // namespace

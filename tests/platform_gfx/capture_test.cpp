@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/platform_gfx/gfx_fixture.h"
 
@@ -22,10 +23,11 @@ TEST_F(Gfx, PresentCapturesChosenFrames)
     // DEMO_CAPTURE_FRAMES=1,3: frames 1 and 3 exist, 0 and 2 do not.
     for (int frame = 0; frame < 4; ++frame)
     {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/frame-%06d.png", dir, frame);
+        char file[32];
+        std::snprintf(file, sizeof file, "/frame-%06d.png", frame);
+        const std::string name = std::string(dir) + file;
         int w = 0, h = 0, n = 0;
-        stbi_uc* png = stbi_load(name, &w, &h, &n, 4);
+        stbi_uc* png = stbi_load(name.c_str(), &w, &h, &n, 4);
         if (frame % 2 == 0)
         {
             EXPECT_EQ(nullptr, png) << name;
@@ -39,6 +41,6 @@ TEST_F(Gfx, PresentCapturesChosenFrames)
         EXPECT_TRUE(near(png + 4 * (2 * w + 2), int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255, 0));
         EXPECT_TRUE(near(png + 4 * ((h - 1) * w + 2), 0, 0, 0, 255, 0)) << "top row first";
         stbi_image_free(png);
-        std::remove(name);
+        std::remove(name.c_str());
     }
 }

@@ -586,3 +586,103 @@ TEST_F(Gfx, ConstantUploadsPerDrawAndAcrossManyUploads)
     vb->Release();
     ib->Release();
 }
+
+#include "tests/platform_gfx/frame_flow.h"
+
+// Several frames in the renderer's order give the same picture each time; the
+// blend state bound in one frame stays for the next frame's first pass.
+TEST_F(FrameFlow, FramesInRendererOrder)
+{
+    buildRenderer();
+    for (int f = 0; f < 3; ++f)
+    {
+        frame();
+        expectPicture(pixels());
+    }
+    // Only the first frame linked a program; later frames link nothing.
+    const uint64_t linked = gfxStats().programsLinked;
+    frame();
+    EXPECT_EQ(linked, gfxStats().programsLinked);
+}
+
+// The viewport's TopLeftY counts from the top row; depth maps into MinDepth..MaxDepth.
+TEST_F(Gfx, ViewportFromTheTop)
+{
+    useMode("1");
+    const D3D11_VIEWPORT vp = {8, 10, 16, 12, 0, 1};
+    context->RSSetViewports(1, &vp);
+    clear(0, 0, 0, 1);
+    std::vector<Vertex> full = rect(0, 0, float(width), float(height), 0.5f, kRed);  // NDC -1..1
+    draw(full);
+    const auto p = pixels();
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x)
+        {
+            const bool inside = x >= 8 && x < 24 && y >= 10 && y < 22;
+            ASSERT_TRUE(near(at(p, width, x, y), inside ? 255 : 0, 0, 0, 255, 0)) << x << "," << y;
+        }
+    // MinDepth/MaxDepth 0.5..1: z 0.5 lands at depth 0.75, behind a quad at 0.7 drawn with the full range.
+    const D3D11_VIEWPORT back = {0, 0, float(width), float(height), 0.5f, 1};
+    const D3D11_VIEWPORT whole = {0, 0, float(width), float(height), 0, 1};
+    clear(0, 0, 0, 1);
+    context->RSSetViewports(1, &whole);
+    draw(rect(0, 0, float(width), float(height), 0.7f, kGreen));
+    context->RSSetViewports(1, &back);
+    draw(full);
+    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
+}
+
+// Reference counts: views keep their texture; a released object that is still
+// bound leaves its slot empty.
+TEST_F(Gfx, ReferenceCountsAndReleasedBindings)
+{
+    const uint32_t texel = 0xff00ff00u;  // green
+    D3D11_TEXTURE2D_DESC td = {1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                               D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    D3D11_SUBRESOURCE_DATA init = {&texel, 4, 4};
+    ID3D11Texture2D* tex = nullptr;
+    ASSERT_EQ(S_OK, device->CreateTexture2D(&td, &init, &tex));
+    ID3D11ShaderResourceView* view = nullptr;
+    ASSERT_EQ(S_OK, device->CreateShaderResourceView(tex, nullptr, &view));
+    EXPECT_EQ(3u, tex->AddRef());  // ours, the view's, this one
+    EXPECT_EQ(2u, tex->Release());
+    EXPECT_EQ(1u, tex->Release());  // the view still holds the texture
+    useMode("2");
+    context->PSSetShaderResources(0, 1, &view);
+    clear(0, 0, 0, 1);
+    draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
+    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
+
+    EXPECT_EQ(0u, view->Release());  // still bound: the slot becomes empty
+    clear(0, 0, 1, 1);
+    draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
+    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 0, 0, 0, 0));
+
+    // A new texture that reuses the old GL names is bound afresh.
+    ID3D11Texture2D* tex2 = nullptr;
+    const uint32_t blue = 0xffff0000u;
+    D3D11_SUBRESOURCE_DATA init2 = {&blue, 4, 4};
+    ASSERT_EQ(S_OK, device->CreateTexture2D(&td, &init2, &tex2));
+    ID3D11ShaderResourceView* view2 = nullptr;
+    ASSERT_EQ(S_OK, device->CreateShaderResourceView(tex2, nullptr, &view2));
+    tex2->Release();
+    context->PSSetShaderResources(0, 1, &view2);
+    clear(0, 0, 0, 1);
+    draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
+    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 0, 255, 255, 0));
+    view2->Release();
+}
+
+// SV_Position in the pixel stage: pixel centres counted from the top-left, and the depth.
+TEST_F(Gfx, PixelPositionFromTopLeft)
+{
+    release();
+    create(255, 255);
+    useMode("8");  // (x / width, y / height, z, 1)
+    clear(0, 0, 0, 1);
+    draw(rect(0, 0, float(width), float(height), 0.25f, kRed));
+    const auto p = pixels();
+    for (UINT y : {0u, 100u, 254u})
+        for (UINT x : {0u, 37u, 254u})
+            EXPECT_TRUE(near(at(p, width, x, y), int(x) + 1, int(y) + 1, 64, 255, 1)) << x << "," << y;
+}

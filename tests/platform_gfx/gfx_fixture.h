@@ -114,6 +114,8 @@ float4 PS(PS_INPUT input) : SV_Target
     return float4(width / 1000.0, height / 1000.0, input_a, atime);
 #elif SHADER_MOD == 6
     return float4(input_b, input_c, input_d, input_e);
+#elif SHADER_MOD == 8
+    return float4(input.Pos.x / width, input.Pos.y / height, input.Pos.z, 1);
 #elif SHADER_MOD == 7
     return float4(shaderMod / 4.0, explodeTime, shaderFlag / 4.0, 1);
 #else
@@ -158,9 +160,10 @@ protected:
     void SetUp() override { create(kWidth, kHeight); }
     void TearDown() override { release(); }
 
-    void create(UINT w, UINT h)
+    // window NULL: the headless device; otherwise a swap chain of that window.
+    void create(UINT w, UINT h, HWND window = nullptr)
     {
-        gfxUseHeadless(true);
+        gfxUseHeadless(window == nullptr);
         DXGI_SWAP_CHAIN_DESC sd = {};
         sd.BufferDesc.Width = w;
         sd.BufferDesc.Height = h;
@@ -169,6 +172,7 @@ protected:
         sd.SampleDesc.Count = 1;
         sd.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
         sd.BufferCount = 1;
+        sd.OutputWindow = window;
         sd.Windowed = TRUE;
         const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0};
         D3D_FEATURE_LEVEL got;

@@ -18,6 +18,31 @@ SDL_Window* testWindow(HWND) { return g_window; }
 
 }  // namespace
 
+// A window that cannot take a GL context gives a failure code, not a crash.
+TEST(GfxWindow, WindowWithoutGlFails)
+{
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+    g_window = SDL_CreateWindow("no gl", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(nullptr, g_window) << SDL_GetError();
+    gfxSetWindowResolver(testWindow);
+    gfxUseHeadless(false);
+    DXGI_SWAP_CHAIN_DESC sd = {};
+    sd.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    sd.SampleDesc.Count = 1;
+    sd.BufferCount = 1;
+    sd.OutputWindow = reinterpret_cast<HWND>(g_window);
+    IDXGISwapChain* swapChain = reinterpret_cast<IDXGISwapChain*>(1);
+    ID3D11Device* device = reinterpret_cast<ID3D11Device*>(1);
+    ID3D11DeviceContext* context = reinterpret_cast<ID3D11DeviceContext*>(1);
+    EXPECT_TRUE(FAILED(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
+                                                     D3D11_SDK_VERSION, &sd, &swapChain, &device, nullptr, &context)));
+    EXPECT_EQ(nullptr, swapChain);
+    EXPECT_EQ(nullptr, device);
+    EXPECT_EQ(nullptr, context);
+    SDL_DestroyWindow(g_window);
+    SDL_Quit();
+}
+
 TEST(GfxWindow, DrawsAndPresentsToTheWindow)
 {
     ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();

@@ -1,0 +1,620 @@
+// The geometry of every scene. Scene1's pieces are the panels, planks, rods, rings and
+// antennas of one hull-shaped ship at the origin; Scene2 to Scene4 reuse that ship whole
+// (the "ruve" meshes) and add planets, fields of parts, a coiled horn, a knot and picture
+// planes, each sized for the placement its scene gives it.
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "content/gen/manifest.h"
+#include "content/gen/scene1_sizes.h"
+
+namespace content {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kQuarterTurn = 1.570796f;  // the pieces' common x rotation
+
+// Model space of a piece turned by kQuarterTurn about x and moved by t: the inverse of
+// its world matrix.
+Vec3 worldToPiece(Vec3 w, Vec3 t = {}) {
+    w = w - t;
+    double c = std::cos(double(kQuarterTurn)), s = std::sin(double(kQuarterTurn));
+    return {w.x, w.y * c + w.z * s, -w.y * s + w.z * c};
+}
+
+// Tiny deterministic hash for variation.
+double hash01(unsigned x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return double(x & 0xffffff) / double(0x1000000);
+}
+
+// ---------------------------------------------------------------- the ship hull
+struct Hull {
+    double zc, R, L, Lshape;
+    int around, along;
+    double radius(double y) const { return R * std::sqrt(std::max(0.05, 1.0 - (y / Lshape) * (y / Lshape))); }
+    // Point of slot k at (s along, t around, h above the skin); s, t in [0, 1].
+    Vec3 slot(int k, double s, double t, double h) const {
+        int a = k % around, b = (k / around) % along;
+        double y = -L + 2 * L * (b + 0.04 + 0.92 * s) / along;
+        double th = 2 * kPi * (a + 0.04 + 0.92 * t) / around;
+        double r = radius(y) + h;
+        return {r * std::sin(th), y, zc + r * std::cos(th)};
+    }
+    Vec3 axis(int k) const { return {0, slot(k, 0.5, 0.5, 0).y, zc}; }
+    Vec3 normal(int k) const {
+        Vec3 p = slot(k, 0.5, 0.5, 0);
+        return normalize(Vec3{p.x, 0, p.z - zc});
+    }
+};
+
+// Any mesh in world space mapped into the pieces' model space.
+Mesh toPieceSpace(Mesh m, Vec3 t = {}) {
+    for (size_t i = 0; i < m.pos.size(); i += 3) {
+        Vec3 p = worldToPiece({m.pos[i], m.pos[i + 1], m.pos[i + 2]}, t);
+        m.pos[i] = float(p.x), m.pos[i + 1] = float(p.y), m.pos[i + 2] = float(p.z);
+    }
+    return m;
+}
+
+// Planks (flat closed loops swept across the slot) and tiles on slot k.
+void addPlanks(Mesh& m, const Hull& h, int k, const OpenDecomposition& d, double lift) {
+    int nt = int(d.tubes.size());
+    for (int i = 0; i < nt; ++i) {
+        const TubeSpec& ts = d.tubes[i];
+        auto f = [&, i](double u, double v) {
+            double phi = 2 * kPi * u;
+            return h.slot(k, 0.5 + 0.5 * std::cos(phi), (i + 0.08 + 0.84 * v) / nt, lift + 0.12 + 0.1 * std::sin(phi));
+        };
+        SurfaceMap core = [&, i](double, double v) { return h.slot(k, 0.5, (i + 0.08 + 0.84 * v) / nt, lift + 0.12); };
+        addTube(m, ts.n, ts.rings, ts.partial, f, {}, &core);
+    }
+    int q = d.quads;
+    int cols = std::max(1, int(std::ceil(std::sqrt(double(q)))));
+    for (int j = 0; j < q; ++j) {
+        double cx = (j % cols + 0.5) / cols, cy = (j / cols + 0.5) / cols, e = 0.35 / cols;
+        addQuad(m, [&](double s, double t) { return h.slot(k, cx + (s - 0.5) * 2 * e, cy + (t - 0.5) * 2 * e, lift + 0.3); },
+                h.axis(k));
+    }
+}
+
+// A rod between two points with rounded, pointed ends.
+void addRod(Mesh& m, int n, int rings, bool twoCaps, Vec3 p0, Vec3 p1, double radius, Vec3 side) {
+    Vec3 ax = normalize(p1 - p0);
+    Vec3 e1 = normalize(cross(ax, side));
+    Vec3 e2 = cross(ax, e1);
+    auto f = [=](double u, double v) {
+        double w = twoCaps ? std::pow(std::sin(kPi * v), 0.35) : std::pow(v, 0.5);
+        double a = 2 * kPi * u;
+        return p0 + (p1 - p0) * v + (e1 * std::cos(a) + e2 * std::sin(a)) * (radius * w);
+    };
+    addCapsule(m, n, rings, twoCaps, f, (p0 + p1) * 0.5);
+}
+
+void addShape(Mesh& m, const Hull& h, int k, const PieceShape& s) {
+    switch (s.kind) {
+    case PieceShape::Capsule: {
+        // A cushion-shaped hull panel: the loop runs across the slot, the rings along it.
+        double lift = 0.05 * (k % 3);
+        auto f = [&, k, lift](double u, double v) {
+            double w = std::pow(std::sin(kPi * v), 0.18), phi = 2 * kPi * u;
+            return h.slot(k, v, 0.5 + 0.5 * w * std::cos(phi), lift + 0.15 + 0.13 * w * std::sin(phi));
+        };
+        Vec3 c = h.slot(k, 0.5, 0.5, lift + 0.15);
+        addCapsule(m, s.a, s.b, true, f, c);
+        break;
+    }
+    case PieceShape::Half: {
+        Vec3 base = h.slot(k, 0.5, 0.5, 0.0);
+        Vec3 tip = base + h.normal(k) * (2.5 + 1.5 * hash01(k));
+        addRod(m, s.a, s.b, false, tip, base, 0.3, Vec3{0, 1, 0});
+        break;
+    }
+    case PieceShape::Torus: {
+        Vec3 c = h.slot(k, 0.5, 0.5, 0.35), n = h.normal(k), e1{0, 1, 0};
+        Vec3 e2 = cross(n, e1);
+        double Rm = 0.3 * std::min(2 * h.L / h.along, 2 * kPi * h.radius(c.y) / h.around), rm = Rm * 0.3;
+        auto f = [=](double u, double v) {
+            double a = 2 * kPi * u, b = -2 * kPi * v;
+            Vec3 rho = e1 * std::cos(b) + e2 * std::sin(b);
+            return c + rho * (Rm + rm * std::cos(a)) + n * (rm * std::sin(a));
+        };
+        auto core = [=](double, double v) {
+            double b = -2 * kPi * v;
+            return c + (e1 * std::cos(b) + e2 * std::sin(b)) * Rm;
+        };
+        addTorus(m, s.a, s.b, f, core);
+        break;
+    }
+    case PieceShape::Open: {
+        OpenDecomposition d;
+        if (!decomposeOpen(s.V, s.F, 1 + k % 3, d)) throw std::runtime_error("open piece");
+        addPlanks(m, h, k, d, 0.0);
+        break;
+    }
+    case PieceShape::Quads: {
+        OpenDecomposition d;
+        d.quads = s.a;
+        addPlanks(m, h, k, d, 0.0);
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- shared models
+const Hull kShip1{12, 15, 42, 50, 23, 24};   // Scene1's ship (and the "ruve" meshes)
+const Hull kShip3{-8, 13.5, 55, 66, 8, 8};    // Scene3's ship, plated; its deck under the landing pad
+
+const int kCubeTable[36] = {0, 1, 2, 0, 2, 3, 4, 7, 6, 4, 6, 5, 0, 4, 5, 0, 5, 1,
+                            1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 4, 0, 3, 4, 3, 7};
+
+Mesh boxFromTable(Vec3 c, double e) {
+    Mesh m;
+    const double xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int z = 0; z < 2; ++z)
+        for (auto& p : xy) {
+            m.pos.push_back(float(c.x + e * p[0]));
+            m.pos.push_back(float(c.y + e * p[1]));
+            m.pos.push_back(float(c.z + (z ? -e : e)));
+        }
+    m.tri.assign(kCubeTable, kCubeTable + 36);
+    for (int t = 0; t < 12; ++t) {
+        const float q[6] = {0, 0, 1, 0, 1, 1};
+        const float r[6] = {0, 0, 1, 1, 0, 1};
+        const float* s = (t % 2) ? r : q;
+        m.uv.insert(m.uv.end(), s, s + 6);
+    }
+    return m;
+}
+
+Mesh openBox(Vec3 c, double e) {
+    // Five faces of a box, open on the face of vertices 0, 1, 6, 7.
+    Mesh m;
+    const double p[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1},
+                            {1, 1, 1},    {-1, 1, 1},  {1, 1, -1}, {-1, 1, -1}};
+    for (auto& q : p)
+        for (int k = 0; k < 3; ++k) m.pos.push_back(float((&c.x)[k] + e * q[k]));
+    m.tri = {0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5, 5, 4, 6, 5, 6, 7, 1, 6, 4, 1, 4, 2, 7, 0, 3, 7, 3, 5};
+    for (int t = 0; t < 10; ++t) {
+        const float q[6] = {0, 0, 1, 0, 1, 1}, r[6] = {0, 0, 1, 1, 0, 1};
+        const float* s = (t % 2) ? r : q;
+        m.uv.insert(m.uv.end(), s, s + 6);
+    }
+    return m;
+}
+
+Mesh sphere(int n, int rings, double radius) {
+    Mesh m;
+    addCapsule(m, n, rings, true, [=](double u, double v) {
+        double th = kPi * v, ph = 2 * kPi * u;
+        return Vec3{radius * std::sin(th) * std::cos(ph), radius * std::sin(th) * std::sin(ph), radius * std::cos(th)};
+    }, {});
+    return m;
+}
+
+// Quad of 4 vertices and the triangles (0,1,3), (0,3,2), visible from +z, or from -z when
+// `back`; the picture reads upright and unmirrored from the visible side.
+Mesh pictureQuad(bool back) {
+    Mesh m;
+    const double c[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (auto& p : c) {
+        m.pos.push_back(float(back ? -p[0] : p[0]));
+        m.pos.push_back(float(p[1]));
+        m.pos.push_back(0.f);
+    }
+    m.tri = {0, 1, 3, 0, 3, 2};
+    auto uvOf = [&](int i) { return std::pair<float, float>{float((c[i][0] + 1) / 2), float((1 - c[i][1]) / 2)}; };
+    for (int i : m.tri) {
+        auto [u, v] = uvOf(i);
+        m.uv.push_back(u);
+        m.uv.push_back(v);
+    }
+    return m;
+}
+
+// The Scene1 ship: every piece in its own model space, in catalogue order.
+std::vector<Mesh> scene1Pieces(const std::vector<Scene1Row>& rows, const std::vector<PieceShape>& shapes) {
+    std::vector<Mesh> out(543);
+    for (int k = 0; k < 543; ++k) {
+        Mesh w;
+        const PieceShape& s = shapes[k];
+        if (rows[k].piece == 681 || rows[k].piece == 682) {
+            double x = rows[k].piece == 681 ? -21 : 21;
+            addRod(w, s.a, s.b, true, {x, -58, 12}, {x, 58, 12}, 1.2, {0, 0, 1});
+        } else {
+            addShape(w, kShip1, k, s);
+        }
+        Vec3 t = rows[k].piece == 856 ? Vec3{-0.080438, -0.021685, 0.01642} : Vec3{};
+        out[k] = toPieceSpace(w, t);
+    }
+    return out;
+}
+
+// A coiled horn flaring into a bell: tubes one after another along a helix, with the
+// remainder as small valve plates.
+Mesh horn(long V, long F, int tubes) {
+    OpenDecomposition d;
+    if (!decomposeOpen(V, F, tubes, d)) throw std::runtime_error("horn");
+    Mesh m;
+    int k = int(d.tubes.size());
+    auto centre = [](double g) {
+        double a = 2 * kPi * 3.5 * g;
+        return Vec3{3 * std::cos(a), 3 * std::sin(a), -4 + 8 * g};
+    };
+    for (int i = 0; i < k; ++i) {
+        const TubeSpec& ts = d.tubes[i];
+        auto gOf = [=](double v) { return (i + 0.02 + 0.96 * v) / k; };
+        auto f = [=](double u, double v) {
+            double g = gOf(v);
+            Vec3 c = centre(g);
+            Vec3 tg = normalize(centre(g + 1e-4) - c);
+            Vec3 nr = normalize(Vec3{c.x, c.y, 0});
+            Vec3 bn = cross(tg, nr);
+            double r = 0.45 + 2.2 * std::pow(g, 8);
+            double a = 2 * kPi * u;
+            return c + (nr * std::cos(a) + bn * std::sin(a)) * r;
+        };
+        SurfaceMap core = [=](double, double v) { return centre(gOf(v)); };
+        addTube(m, ts.n, ts.rings, ts.partial, f, {}, &core);
+    }
+    for (int j = 0; j < d.quads; ++j) {
+        double a = 2 * kPi * j / std::max(1, d.quads);
+        Vec3 c{4.2 * std::cos(a), 4.2 * std::sin(a), 0.3 * (j % 7) - 1};
+        Vec3 nr = normalize(Vec3{c.x, c.y, 0});
+        Vec3 tg{-nr.y, nr.x, 0};
+        addQuad(m, [=](double s, double t) { return c + tg * ((s - 0.5) * 0.3) + Vec3{0, 0, (t - 0.5) * 0.3}; }, Vec3{0, 0, c.z});
+    }
+    return m;
+}
+
+// A field of small open towers over the square [-1, 1]^2 (or, with `ring`, over an annulus
+// of radii 11 to 16), with ground tiles for the remainder.
+Mesh field(long V, long F, int tubes, bool ring, unsigned seed) {
+    OpenDecomposition d;
+    if (!decomposeOpen(V, F, tubes, d)) throw std::runtime_error("field");
+    Mesh m;
+    int k = int(d.tubes.size());
+    int cols = int(std::ceil(std::sqrt(double(k + d.quads))));
+    auto cell = [&](int i) -> std::pair<Vec3, double> {
+        if (ring) {
+            double a = 2 * kPi * (i * 0.6180339887 - std::floor(i * 0.6180339887));
+            double r = 11 + 5 * hash01(seed + i * 7);
+            return {{r * std::cos(a), r * std::sin(a), 0.6 * (hash01(seed + i * 13) - 0.5)}, 0.25};
+        }
+        double cw = 2.0 / cols;
+        return {{-1 + cw * (i % cols + 0.5), -1 + cw * (i / cols + 0.5), 0}, cw * 0.38};
+    };
+    for (int i = 0; i < k; ++i) {
+        const TubeSpec& ts = d.tubes[i];
+        auto [c, e] = cell(i);
+        double hgt = e * (0.6 + 3 * hash01(seed + i));
+        auto f = [=](double u, double v) {
+            double a = 2 * kPi * u + 0.25 * kPi;
+            double sq = 1.0 / std::pow(std::pow(std::fabs(std::cos(a)), 4) + std::pow(std::fabs(std::sin(a)), 4), 0.25);
+            double taper = ring ? std::sin(kPi * (0.1 + 0.8 * v)) : 1.0 - 0.3 * v;
+            return c + Vec3{e * sq * taper * std::cos(a), e * sq * taper * std::sin(a), hgt * (v - (ring ? 0.5 : 0.0))};
+        };
+        SurfaceMap core = [=](double, double v) { return c + Vec3{0, 0, hgt * (v - (ring ? 0.5 : 0.0))}; };
+        addTube(m, ts.n, ts.rings, ts.partial, f, {}, &core);
+    }
+    for (int j = 0; j < d.quads; ++j) {
+        auto [c, e] = cell(k + j);
+        addQuad(m, [=](double s, double t) { return c + Vec3{(s - 0.5) * 2 * e, (t - 0.5) * 2 * e, 0}; },
+                c - Vec3{0, 0, 1});
+    }
+    return m;
+}
+
+// A torus of V vertices with fan discs across its tube for the extra triangles.
+Mesh discTorus(long V, long F) {
+    int a = 55, b = int(V / a);
+    if (long(a) * b != V) throw std::runtime_error("torus size");
+    long extra = F - 2 * V;
+    Mesh m;
+    auto f = [=](double u, double v) {
+        double al = 2 * kPi * u, be = -2 * kPi * v;
+        double r = 1 + 0.35 * std::cos(al);
+        return Vec3{r * std::cos(be), r * std::sin(be), 0.35 * std::sin(al)};
+    };
+    auto core = [=](double, double v) {
+        double be = -2 * kPi * v;
+        return Vec3{std::cos(be), std::sin(be), 0};
+    };
+    addTorus(m, a, b, f, core);
+    int fans = 0;
+    while (extra > 0) {
+        long tris = std::min<long>(extra, a - 3);
+        std::vector<int> ring;
+        int j = (fans * b) / 7;
+        for (int i = 0; i < tris + 2; ++i) ring.push_back(j * a + i);
+        addFan(m, ring, core(0, double(j) / b) + Vec3{0, 0, -1});
+        extra -= tris;
+        ++fans;
+    }
+    return m;
+}
+
+// A closed-knot tube for Scene4's turning centrepiece.
+Mesh knot(long V, long F) {
+    OpenDecomposition d;
+    if (!decomposeOpen(V, F, 1, d) || d.tubes.size() != 1 || d.quads) throw std::runtime_error("knot");
+    auto C = [](double t) {
+        double a = 2 * kPi * t;
+        double r = 2 + std::cos(3 * a);
+        return Vec3{18 * r * std::cos(2 * a), 18 * r * std::sin(2 * a), 18 * std::sin(3 * a)};
+    };
+    auto f = [=](double u, double v) {
+        double t = 0.001 + 0.998 * v;
+        Vec3 c = C(t), tg = normalize(C(t + 1e-5) - c);
+        Vec3 bn = normalize(cross(tg, c));
+        Vec3 nr = cross(bn, tg);
+        double a = 2 * kPi * u;
+        return c + (nr * std::cos(a) + bn * std::sin(a)) * 9.0;
+    };
+    SurfaceMap core = [=](double, double v) { return C(0.001 + 0.998 * v); };
+    Mesh m;
+    addTube(m, d.tubes[0].n, d.tubes[0].rings, d.tubes[0].partial, f, {}, &core);
+    return m;
+}
+
+// Subdivided icosahedron: 42 vertices, 80 triangles.
+Mesh icosphere(double radius, Vec3 c) {
+    const double t = (1 + std::sqrt(5.0)) / 2;
+    std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                         {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                         {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                         {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    std::map<std::pair<int, int>, int> mid;
+    auto midpoint = [&](int a, int b) {
+        auto key = std::minmax(a, b);
+        auto it = mid.find(key);
+        if (it != mid.end()) return it->second;
+        v.push_back((v[a] + v[b]) * 0.5);
+        return mid[key] = int(v.size()) - 1;
+    };
+    std::vector<std::array<int, 3>> g;
+    for (auto& tr : f) {
+        int a = midpoint(tr[0], tr[1]), b = midpoint(tr[1], tr[2]), cc = midpoint(tr[2], tr[0]);
+        g.push_back({tr[0], a, cc});
+        g.push_back({tr[1], b, a});
+        g.push_back({tr[2], cc, b});
+        g.push_back({a, b, cc});
+    }
+    Mesh m;
+    for (Vec3 p : v) {
+        p = c + normalize(p) * radius;
+        m.pos.insert(m.pos.end(), {float(p.x), float(p.y), float(p.z)});
+    }
+    for (auto& tr : g) {
+        m.tri.insert(m.tri.end(), {tr[0], tr[1], tr[2]});
+        for (int k = 0; k < 3; ++k) {
+            Vec3 p = normalize(v[tr[k]]);
+            m.uv.push_back(float(0.5 + std::atan2(p.y, p.x) / (2 * kPi)));
+            m.uv.push_back(float(std::acos(std::max(-1.0, std::min(1.0, p.z))) / kPi));
+        }
+    }
+    return m;
+}
+
+// Which side of a picture plane its scene's camera sees most from close by.
+bool pictureSeenFromBack(Vec3 pos, Vec3 rot, Vec3 scale, const double (*cams)[3], int ncam) {
+    // Normal of the model's +z side in the world: scale's inverse, then X, Y, Z rotations.
+    Vec3 n{0, 0, 1.0 / scale.z};
+    auto rx = [](Vec3 p, double a) { return Vec3{p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)}; };
+    auto ry = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)}; };
+    auto rz = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z}; };
+    n = normalize(rz(ry(rx(n, rot.x), rot.y), rot.z));
+    double s = 0;
+    for (int i = 0; i < ncam; ++i) {
+        Vec3 d = Vec3{cams[i][0], cams[i][1], cams[i][2]} - pos;
+        double l = std::sqrt(dot(d, d));
+        s += dot(n, d) / (l * l);
+    }
+    return s < 0;
+}
+
+const double kS2Camera[][3] = {{-78.95973,3414.1252,-6.764587}, {-78.95986,3414.1233,-6.764587}, {-100.09799,1528.3866,86.434845}, {-91.79637,1506.1996,86.34379}, {-13.988907,1470.471,73.564285}, {-529.9505,140.29944,-66.01661}, {-369.178,27.397053,-124.39997}, {-437.6758,-1656.1855,-50.319397}, {-484.8261,-1805.0789,-91.38691}, {1.781586,388.3036,-189.04105}, {123.62492,501.5673,-311.35168}, {138.01793,517.33984,-185.33853}, {141.94128,515.001,-187.44215}, {142.65244,515.593,-183.9278}, {134.34137,575.91815,-127.945435}, {129.13562,572.54236,-129.80939}, {180.28416,600.256,-49.967358}, {180.71472,599.4394,-49.935394}, {190.38602,605.77625,-37.934948}, {171.33891,586.64014,-64.478264}, {172.74637,587.8179,-66.09542}, {140.06493,553.6995,-99.405754}, {124.69168,542.0446,-152.64705}, {111.84309,533.81396,-163.54086}, {109.02267,532.0072,-165.93217}, {108.81206,531.8426,-166.08507}, {112.64025,533.5254,-161.51222}, {214.37944,582.97003,32.778545}, {316.7939,633.884,316.1219}, {93.01506,790.1131,236.65659}, {-137.00502,946.402,150.42786}, {-267.87387,1098.0836,87.648895}, {89.07013,1100.5646,97.46637}, {338.0757,1102.2345,-89.83204}, {338.0757,1102.2345,-89.83204}, {-176.42545,1596.4818,-89.81513}, {-391.9582,472.51285,-225.17357}, {-439.50323,-1.561399,-238.1001}, {-409.4941,-20.546673,-241.53906}, {-567.90796,-169.82855,-216.90663}, {-567.90796,-169.82855,-216.90663}};
+const double kS4Camera[][3] = {{848.0329,-54.382576,-11.874944}, {138.55115,-8.376695,-11.462433}, {16.244888,132.2434,-11.071327}, {30.02351,207.1976,-20.480314}, {5.591094,227.4757,-9.740078}};
+
+struct S3Piece {
+    const char* object;
+    unsigned V, F;
+    double r, g, b;
+    bool plate;
+};
+const S3Piece kS3Pieces[] = {
+#include "content/gen/scene3_pieces.inc"
+};
+
+MeshFiles files(std::string stem, int scene, int row, Mesh m, bool faces = false) {
+    MeshFiles f;
+    f.stem = std::move(stem);
+    f.scene = scene;
+    f.row = row;
+    f.V = m.vertexCount();
+    f.F = m.triangleCount();
+    f.facesFile = faces;
+    f.mesh = std::move(m);
+    return f;
+}
+
+Mesh concat(const std::vector<Mesh>& parts, int skip = -1) {
+    Mesh m;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (int(i) != skip) m.append(parts[i]);
+    return m;
+}
+
+}  // namespace
+
+std::vector<MeshFiles> buildAllMeshes() {
+    std::vector<MeshFiles> out;
+    std::vector<Scene1Row> rows = scene1Catalogue();
+    std::vector<PieceShape> shapes = scene1PieceShapes(rows);
+    std::vector<Mesh> pieces = scene1Pieces(rows, shapes);
+    int skipPiece = -1;
+    for (int k = 0; k < 543; ++k)
+        if (rows[k].piece == 405) skipPiece = k;
+
+    // Test scene.
+    out.push_back(files("data\\s\\_Cube", 0, 1, boxFromTable({}, 1)));
+
+    // Scene1.
+    for (int k = 0; k < 543; ++k) out.push_back(files(rows[k].stem, 1, k, pieces[k]));
+    Mesh tuba = horn(32448, 60736, 140);
+    out.push_back(files("data\\s1\\_Cube", 1, 544, boxFromTable({}, 1)));
+    out.push_back(files("data\\s1\\_Sphere.001", 1, 545, sphere(32, 15, 1)));
+    out.push_back(files("data\\s1\\_tuba", 1, 546, tuba));
+    out.push_back(files("data\\s1\\_Plane.001", 1, 547, pictureQuad(false)));
+    out.push_back(files("data\\s1\\_Plane", 1, 548, pictureQuad(false)));
+
+    // The ship whole, as Scene2 and Scene3 show it, with a core block in its middle.
+    Mesh ruve = concat(pieces);
+    ruve.append(boxFromTable(worldToPiece({0, 0, 12}), 2));
+
+    // Scene2.
+    {
+        const char* p = "data\\s2\\_";
+        auto add = [&](const char* obj, int row, Mesh m) { out.push_back(files(p + std::string(obj), 2, row, std::move(m), true)); };
+        Mesh can;
+        {
+            OpenDecomposition d;
+            if (!decomposeOpen(3216, 6336, 1, d) || d.tubes.size() != 1 || d.quads) throw std::runtime_error("can");
+            auto f = [](double u, double v) {
+                double a = 2 * kPi * u;
+                double sq = 1.0 / std::pow(std::pow(std::fabs(std::cos(a)), 4) + std::pow(std::fabs(std::sin(a)), 4), 0.25);
+                double bulge = 1 + 0.08 * std::sin(kPi * v);
+                return Vec3{sq * bulge * std::cos(a), sq * bulge * std::sin(a), -1 + 2 * v};
+            };
+            SurfaceMap core = [](double, double v) { return Vec3{0, 0, -1 + 2 * v}; };
+            addTube(can, d.tubes[0].n, d.tubes[0].rings, d.tubes[0].partial, f, {}, &core);
+        }
+        add("Cube", 1, can);
+        add("ruve", 2, ruve);
+        add("Plane", 3, field(8352, 13824, 300, false, 11));
+        add("Plane.001", 4, field(182016, 334848, 1200, true, 17));
+        add("Plane.002", 5, discTorus(6050, 12320));
+        add("Plane.005", 6, field(2464, 4004, 100, false, 23));
+        add("Plane.006", 7, field(4928, 8008, 200, false, 29));
+        add("Plane.008", 8, field(4928, 8008, 200, false, 31));
+        add("Plane.009", 9, field(4928, 8008, 200, false, 37));
+        add("Plane.010", 10, field(4928, 8008, 200, false, 41));
+        add("Sphere", 11, sphere(64, 31, 1));
+        add("Sphere.001", 12, sphere(32, 15, 1));
+        add("Sphere.002", 13, sphere(32, 15, 1));
+        add("Sphere.003", 14, sphere(32, 15, 1));
+        add("Sphere.005", 15, sphere(32, 15, 1));
+        struct Pic {
+            const char* obj;
+            int row;
+            Vec3 pos, rot, scale;
+        };
+        const Pic pics[] = {
+            {"Plane.003", 16, {27.02195, 1818.1265, -4.782593}, {1.570797, 0.249309, 0}, {216.85735, 57.796, 109.01101}},
+            {"Plane.004", 17, {-427.25955, 526.7759, -90.3421}, {1.570797, 0.188221, 0}, {293.8853, 106.03338, 147.73186}},
+            {"Plane.007", 18, {184.41173, 601.868, -43.633278}, {-0.1519, 0.439675, 6.445233}, {0.898376, 3.020604, 0.316468}},
+            {"Plane.012", 19, {142.34145, 516.24744, -175.97498}, {0.082967, 0.040799, 0.516891}, {1.771185, 12.960129, 0.833423}},
+            {"Plane.013", 20, {124.034065, 532.2616, -196.39738}, {-3.452679, 0.281834, -1.191581}, {-6.529722, -6.529723, -6.529722}},
+            {"Plane.014", 21, {-202.8936, 790.26514, -35.398552}, {1.538788, -2.510804, 2.556257}, {12.713109, 25.822676, 38.769833}},
+            {"Plane.015", 22, {129.31487, 582.7788, -137.14178}, {-3.452679, 0.281834, -1.191581}, {6.057025, 6.057025, 6.057026}},
+            {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}},
+        };
+        for (const Pic& pc : pics)
+            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pc.pos, pc.rot, pc.scale, kS2Camera, 41)));
+    }
+
+    // Scene3: the second ship, plated, with engines, deck fittings, containers, a landing
+    // pad and a wire globe over it; the first ship flies past as "ruve".
+    {
+        const char* p = "data\\s3\\_";
+        auto add = [&](std::string obj, int row, Mesh m) { out.push_back(files(p + obj, 3, row, std::move(m))); };
+        add("Cube", 1, boxFromTable({0, 30, 12}, 2));
+        add("ruve", 2, ruve);
+        add("Icosphere", 3, icosphere(2.5, {0, 0, 3}));
+        for (int i = 0; i < 9; ++i) {
+            Vec3 w{(i % 2 ? 5.0 : -5.0), 14.0 + 4.0 * i, 6.8};
+            add("pCube" + std::to_string(24 + i), 4 + i, openBox(worldToPiece(w), 1.2));
+        }
+        {
+            Mesh pad;
+            addGrid(pad, 33, 33, [](double u, double v) { return Vec3{-7 + 14 * u, -7 + 14 * v, 0}; }, {0, 0, -1});
+            add("Plane", 13, pad);
+        }
+        int plate = 0, engine = 0, fitting = 0;
+        for (int i = 0; i < 112; ++i) {
+            const S3Piece& pc = kS3Pieces[i];
+            int row = 14 + i;
+            Mesh w;
+            if (pc.plate || pc.V == 1108) {
+                int tubes = (row >= 97 && row <= 99) ? 2 : 3;  // three pieces share a second list
+                OpenDecomposition d;
+                if (!decomposeOpen(pc.V, pc.F, tubes, d)) throw std::runtime_error("plate");
+                addPlanks(w, kShip3, plate++, d, 0.0);
+            } else if (pc.V == 6576) {
+                OpenDecomposition d;
+                if (!decomposeOpen(pc.V, pc.F, 1, d) || d.quads) throw std::runtime_error("engine");
+                Vec3 c{engine % 2 ? 5.5 : -5.5, -57, -8 + (engine / 2 ? 5.5 : -5.5)};
+                ++engine;
+                for (const TubeSpec& ts : d.tubes) {
+                    auto f = [=](double u, double v) {
+                        double a = 2 * kPi * u;
+                        double r = 4.5 - 1.2 * v;
+                        return c + Vec3{r * std::cos(a), -12 * v + 5, r * std::sin(a)};
+                    };
+                    SurfaceMap core = [=](double, double v) { return c + Vec3{0, -12 * v + 5, 0}; };
+                    addTube(w, ts.n, ts.rings, ts.partial, f, {}, &core);
+                }
+            } else {
+                OpenDecomposition d;
+                if (!decomposeOpen(pc.V, pc.F, 1, d)) throw std::runtime_error("fitting");
+                int j = fitting++;
+                Vec3 c{-7.5 + 3.0 * (j % 6), -50 + 3.8 * (j / 6), 5.0};
+                double e = 0.5, hgt = 0.6 + 1.6 * hash01(j + 5);
+                for (size_t t = 0; t < d.tubes.size(); ++t) {
+                    const TubeSpec& ts = d.tubes[t];
+                    Vec3 cc = c + Vec3{0, 1.1 * double(t), 0};
+                    auto f = [=](double u, double v) {
+                        double a = 2 * kPi * u + 0.25 * kPi;
+                        double sq = 1.0 / std::pow(std::pow(std::fabs(std::cos(a)), 4) + std::pow(std::fabs(std::sin(a)), 4), 0.25);
+                        return cc + Vec3{e * sq * std::cos(a), e * sq * std::sin(a), hgt * v};
+                    };
+                    SurfaceMap core = [=](double, double v) { return cc + Vec3{0, 0, hgt * v}; };
+                    addTube(w, ts.n, ts.rings, ts.partial, f, {}, &core);
+                }
+                for (int q = 0; q < d.quads; ++q) {
+                    Vec3 cc = c + Vec3{0.9, 0.35 * q, hgt + 0.1};
+                    addQuad(w, [=](double s, double t) { return cc + Vec3{(s - 0.5) * 0.3, (t - 0.5) * 0.3, 0}; },
+                            cc - Vec3{0, 0, 1});
+                }
+            }
+            Vec3 t = row == 85 ? Vec3{-0.056155, 0.078356, 1.043917} : Vec3{};
+            add(pc.object, row, toPieceSpace(w, t));
+        }
+    }
+
+    // Scene4.
+    {
+        const char* p = "data\\s4\\_";
+        auto add = [&](const char* obj, int row, Mesh m) { out.push_back(files(p + std::string(obj), 4, row, std::move(m), true)); };
+        add("Cube", 2, knot(63016, 125904));
+        add("RUVE", 3, concat(pieces, skipPiece));
+        add("Sphere", 4, sphere(32, 15, 1));
+        add("Sphere.001", 5, sphere(32, 15, 1));
+        add("Sphere.002", 6, sphere(32, 15, 1));
+        add("Sphere.003", 7, sphere(32, 15, 1));
+        add("tuba", 8, tuba);
+        add("Plane", 9, pictureQuad(pictureSeenFromBack({9.012486, 98.734, -4.654606}, {4.68376, -0.013833, -3.110455},
+                                                         {38.150406, 16.552021, 38.150406}, kS4Camera, 5)));
+    }
+    return out;
+}
+
+}  // namespace content
