@@ -61,7 +61,7 @@ float3 safeNormalize(float3 n)
     return float3(0.0, 0.0, 0.0);
 }
 
-// A small per-position hash in [0, 1), so that the pieces of an explosion do not all fly alike.
+// A small hash of a vector into [0, 1), so that the pieces of an explosion do not all fly alike.
 float hash13(float3 p)
 {
     p = frac(p * 0.1031);
@@ -80,17 +80,14 @@ PS_INPUT VS(VS_INPUT input)
 
     // Explosion: each corner flies out along its (model-space) normal. Flat-shaded meshes carry
     // the face normal at all three corners of a triangle, and the speed is a function of that
-    // normal, so every face leaves as a whole piece, at a speed of its own, and falls slightly as
-    // it goes. Nothing moves while explodeTime is 0.
+    // normal, so every face leaves as a whole piece, at a speed of its own, and falls (world z is
+    // up) as it goes. Nothing moves while explodeTime is 0.
     float t = max(explodeTime, 0.0);
     if (t > 0.0)
-    {
-        float speed = 2.0 + 4.0 * hash13(n * 113.0 + 7.0);
-        pos.xyz += n * (speed * t);
-        pos.z -= 0.8 * t * t;
-    }
+        pos.xyz += n * ((2.0 + 4.0 * hash13(n * 113.0 + 7.0)) * t);
 
     output.Pos = mul(pos, World);
+    output.Pos.z -= 0.8 * t * t;
     output.Pos = mul(output.Pos, View);
     output.Pos = mul(output.Pos, Projection);
     output.Color = input.Color;

@@ -272,7 +272,13 @@ TEST(Textures, ModelTextureModulatesTheLitColourAndMissingFilesSampleWhite)
     Model* flagged = newQuadFacingMinusY(-0.9f, 0.9f, 1.3f, 1.9f, 5, 0.2f, 0.2f, 0.2f);
     flagged->m_texture = kBlue;
     flagged->m_shader_flag = true;
-    Scene* scene = loadedScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), none, missing, blue, flagged});
+    // A file that is no image gives a NULL view: the draw runs with an empty slot, no crash.
+    static const char* const kCorrupt = "data/corrupt_texture.png";
+    writeText(kCorrupt, "not an image");
+    Model* corrupt = newQuadFacingMinusY(-0.9f, 0.9f, -1.9f, -1.3f, 5, 1, 1, 1);
+    corrupt->m_texture = kCorrupt;
+    Scene* scene = loadedScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), none, missing, blue, flagged, corrupt});
+    EXPECT_EQ(TextureCache::getInstance()->getFileTexture(kCorrupt), nullptr);
     const Image image = drawTwice(scene);
 
     // Vertical faces are lit at half: white * 0.5. Screen x of world x at distance 5: 640 + x * 174.
@@ -282,6 +288,8 @@ TEST(Textures, ModelTextureModulatesTheLitColourAndMissingFilesSampleWhite)
     // A flagged plane shows its picture unlit, whatever its vertex colour.
     const uint8_t* p = image.at(640, 82);
     EXPECT_TRUE(near(p, 0, 0, 255)) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    // The empty slot samples (0, 0, 0, 0): the plane with the unreadable picture blends away.
+    EXPECT_TRUE(near(image.at(640, 638), kFront[0], kFront[1], kFront[2]));
 }
 
 TEST(Explosion, PiecesFlyOutAlongTheirNormalsAndFade)
@@ -342,4 +350,23 @@ TEST(PictureMode, PictureOfSlotFiveCoversTheScreenUpright)
     EXPECT_TRUE(near(image.at(40, kHeight - 40), 0, 0, 220));
     EXPECT_TRUE(near(image.at(kWidth - 40, kHeight - 40), 220, 220, 0));
     EXPECT_TRUE(near(image.at(kWidth / 4, kHeight / 4), 220, 0, 0));
+}
+
+TEST(Lighting, ZeroNormalsDrawUnlitNotBlack)
+{
+    createRendererOnce();
+    // A smooth, two-sided square: at every vertex the two sides' normals cancel to (0, 0, 0). The
+    // side facing the camera is drawn at its full colour rather than with a NaN light.
+    const float positions[12] = {-1.5f, 5, -1.5f, 1.5f, 5, -1.5f, 1.5f, 5, 1.5f, -1.5f, 5, 1.5f};
+    const int faces[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    Model* square = new Model();
+    square->setVertices(positions, 4);
+    square->setFaces(faces, 4);
+    square->setColor(0.6f, 0.4f, 0.2f);
+    square->m_smooth = true;
+    setTracks(square, 0, 0, 0, 0, 0, 0);
+    Scene* scene = loadedScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), square});
+    const Image image = drawTwice(scene);
+    const uint8_t* p = image.at(640, 360);
+    EXPECT_TRUE(near(p, 153, 102, 51)) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
 }
