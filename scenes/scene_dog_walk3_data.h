@@ -1,7 +1,7 @@
 #pragma once
 // Content of the dog-walk scene as data: meshes, the 80 model slots with their colours and tracks,
 // the order of building, the parent links and the steps of the six camera variants.
-// Written by a generator: edit the generator's input, not this file.
+// The tables were transcribed by a script from the scene's content tables and are maintained here.
 #include <cstdint>
 
 namespace dogwalk {
