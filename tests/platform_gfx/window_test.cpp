@@ -87,7 +87,7 @@ TEST(GfxWindow, DrawsAndPresentsToTheWindow)
     // What the X server holds for the window: its top rows red, the rest blue.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(g_window, &info));
+    ASSERT_TRUE(SDL_GetWindowWMInfo(g_window, &info)) << SDL_GetError() << " (driver " << SDL_GetCurrentVideoDriver() << ")";
     ASSERT_EQ(SDL_SYSWM_X11, info.subsystem);
     XSync(info.info.x11.display, False);
     XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 96, 64, AllPlanes, ZPixmap);

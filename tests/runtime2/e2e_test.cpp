@@ -1,4 +1,4 @@
-// The real program as a user runs it, on the X server that xvfb-run gives this test: the loading
+// The real program as a user runs it, on the X server that tests/with-xvfb gives this test: the loading
 // bar, the picture scene and Scene4 captured with a fixed tick step, Escape sent with xdotool;
 // and a start without shader.fx. Every wait is bounded and polls for files the program writes.
 #include <gtest/gtest.h>
@@ -233,7 +233,7 @@ protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display (ctest runs this under xvfb-run)";
+            GTEST_SKIP() << "needs an X display (ctest runs this under tests/with-xvfb)";
     }
     // The directories a test made stay for a look when it failed.
     void TearDown() override
