@@ -138,10 +138,12 @@ float4 PS(PS_INPUT input) : SV_Target
 
 #else
 
+static const float kFadeSeconds = 10.0;
+
 // Models and the skybox: the vertex colour times the texture (white where a model has none),
 // lit by the world-space normal: full colour facing up, half on vertical faces, none facing down.
 // A zero normal (the skybox) and flagged picture planes are drawn unlit; a flagged plane shows its
-// picture at full brightness. An exploding piece fades out over its first three seconds.
+// picture at full brightness. An exploding piece fades out over its first ten seconds.
 float4 PS(PS_INPUT input) : SV_Target
 {
     float4 texel = txDiffuse.Sample(samLinear, input.Tex);
@@ -152,15 +154,22 @@ float4 PS(PS_INPUT input) : SV_Target
     }
     else
     {
-        float3 n = input.Normal;
+        // The normal is interpolated and scaled by the model's scale (the planets are scaled by
+        // hundreds): light by its direction.
+        float3 n = safeNormalize(input.Normal);
         float light = 1.0;
-        if (dot(n, n) > 1e-12)
+        if (dot(n, n) > 0.5)
             light = 0.5 + 0.5 * n.z;
         color = input.Color * texel;
         color.rgb *= light;
     }
+    // Pieces fade over ten seconds, so the last of them are still in sight when the scene ends.
+    // A fragment that has faded away is not drawn at all: it would still write depth.
     if (explodeTime > 0.0)
-        color.a *= saturate(1.0 - explodeTime / 3.0);
+    {
+        color.a *= saturate(1.0 - explodeTime / kFadeSeconds);
+        clip(color.a - 1.0 / 255.0);
+    }
     return color;
 }
 

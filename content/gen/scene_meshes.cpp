@@ -199,8 +199,9 @@ Mesh sphere(int n, int rings, double radius) {
 }
 
 // Quad of 4 vertices and the triangles (0,1,3), (0,3,2), visible from +z, or from -z when
-// `back`; the picture reads upright and unmirrored from the visible side.
-Mesh pictureQuad(bool back) {
+// `back`; the picture reads unmirrored from the visible side, upright along the quad's +y, or
+// turned half round when `turned`.
+Mesh pictureQuad(bool back, bool turned = false) {
     Mesh m;
     const double c[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (auto& p : c) {
@@ -212,8 +213,8 @@ Mesh pictureQuad(bool back) {
     auto uvOf = [&](int i) { return std::pair<float, float>{float((c[i][0] + 1) / 2), float((1 - c[i][1]) / 2)}; };
     for (int i : m.tri) {
         auto [u, v] = uvOf(i);
-        m.uv.push_back(u);
-        m.uv.push_back(v);
+        m.uv.push_back(turned ? 1.f - u : u);
+        m.uv.push_back(turned ? 1.f - v : v);
     }
     return m;
 }
@@ -421,6 +422,17 @@ bool pictureSeenFromBack(Vec3 pos, Vec3 rot, Vec3 scale, const double (*cams)[3]
     return s < 0;
 }
 
+// Whether a picture plane placed with these rotations and scale has the quad's +y pointing
+// down in the Z-up world; its picture is then turned half round so that it reads upright to an
+// upright camera. Planes whose +y lies nearer the horizon are left as they are.
+bool pictureUpsideDown(Vec3 rot, Vec3 scale) {
+    auto rx = [](Vec3 p, double a) { return Vec3{p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)}; };
+    auto ry = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)}; };
+    auto rz = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z}; };
+    const Vec3 up = rz(ry(rx(Vec3{0, scale.y < 0 ? -1.0 : 1.0, 0}, rot.x), rot.y), rot.z);
+    return up.z < -0.9;
+}
+
 const double kS2Camera[][3] = {{-78.95973,3414.1252,-6.764587}, {-78.95986,3414.1233,-6.764587}, {-100.09799,1528.3866,86.434845}, {-91.79637,1506.1996,86.34379}, {-13.988907,1470.471,73.564285}, {-529.9505,140.29944,-66.01661}, {-369.178,27.397053,-124.39997}, {-437.6758,-1656.1855,-50.319397}, {-484.8261,-1805.0789,-91.38691}, {1.781586,388.3036,-189.04105}, {123.62492,501.5673,-311.35168}, {138.01793,517.33984,-185.33853}, {141.94128,515.001,-187.44215}, {142.65244,515.593,-183.9278}, {134.34137,575.91815,-127.945435}, {129.13562,572.54236,-129.80939}, {180.28416,600.256,-49.967358}, {180.71472,599.4394,-49.935394}, {190.38602,605.77625,-37.934948}, {171.33891,586.64014,-64.478264}, {172.74637,587.8179,-66.09542}, {140.06493,553.6995,-99.405754}, {124.69168,542.0446,-152.64705}, {111.84309,533.81396,-163.54086}, {109.02267,532.0072,-165.93217}, {108.81206,531.8426,-166.08507}, {112.64025,533.5254,-161.51222}, {214.37944,582.97003,32.778545}, {316.7939,633.884,316.1219}, {93.01506,790.1131,236.65659}, {-137.00502,946.402,150.42786}, {-267.87387,1098.0836,87.648895}, {89.07013,1100.5646,97.46637}, {338.0757,1102.2345,-89.83204}, {338.0757,1102.2345,-89.83204}, {-176.42545,1596.4818,-89.81513}, {-391.9582,472.51285,-225.17357}, {-439.50323,-1.561399,-238.1001}, {-409.4941,-20.546673,-241.53906}, {-567.90796,-169.82855,-216.90663}, {-567.90796,-169.82855,-216.90663}};
 const double kS4Camera[][3] = {{848.0329,-54.382576,-11.874944}, {138.55115,-8.376695,-11.462433}, {16.244888,132.2434,-11.071327}, {30.02351,207.1976,-20.480314}, {5.591094,227.4757,-9.740078}};
 
@@ -528,7 +540,8 @@ std::vector<MeshFiles> buildAllMeshes() {
             {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}},
         };
         for (const Pic& pc : pics)
-            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pc.pos, pc.rot, pc.scale, kS2Camera, 41)));
+            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pc.pos, pc.rot, pc.scale, kS2Camera, 41),
+                                            pictureUpsideDown(pc.rot, pc.scale)));
     }
 
     // Scene3: the second ship, plated, with engines, deck fittings, containers, a landing
@@ -611,8 +624,8 @@ std::vector<MeshFiles> buildAllMeshes() {
         add("Sphere.002", 6, sphere(32, 15, 1));
         add("Sphere.003", 7, sphere(32, 15, 1));
         add("tuba", 8, tuba);
-        add("Plane", 9, pictureQuad(pictureSeenFromBack({9.012486, 98.734, -4.654606}, {4.68376, -0.013833, -3.110455},
-                                                         {38.150406, 16.552021, 38.150406}, kS4Camera, 5)));
+        const Vec3 pos{9.012486, 98.734, -4.654606}, rot{4.68376, -0.013833, -3.110455}, scale{38.150406, 16.552021, 38.150406};
+        add("Plane", 9, pictureQuad(pictureSeenFromBack(pos, rot, scale, kS4Camera, 5), pictureUpsideDown(rot, scale)));
     }
     return out;
 }

@@ -313,11 +313,11 @@ TEST(Explosion, PiecesFlyOutAlongTheirNormalsAndFade)
     EXPECT_TRUE(near(still.at(640, 360), 128, 128, 128));
     EXPECT_TRUE(isSkyboxColor(still.at(640 - 270, 360)));
 
-    // 0.3 s in: the pieces have come towards the camera (they look larger) and are 10 % faded.
+    // 0.3 s in: the pieces have come towards the camera (they look larger) and are 3 % faded.
     const Image flying = draw(0.3f);
     const uint8_t* c = flying.at(640, 360);
-    EXPECT_TRUE(near(c, 0.9 * 127.5 + 0.1 * kFront[0], 0.9 * 127.5 + 0.1 * kFront[1], 0.9 * 127.5 + 0.1 * kFront[2],
-                     4))
+    EXPECT_TRUE(near(c, 0.97 * 127.5 + 0.03 * kFront[0], 0.97 * 127.5 + 0.03 * kFront[1],
+                     0.97 * 127.5 + 0.03 * kFront[2], 4))
         << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
     EXPECT_FALSE(isSkyboxColor(flying.at(640 - 270, 360)));
 }
