@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/animated_float.h"
 #include "model/exception.h"
 
 XMFLOAT3 faceNormal(SimpleVertex A, SimpleVertex B, SimpleVertex C)
@@ -195,4 +196,14 @@ void Model::applyUVs(const float* uv)
     SimpleVertex* v = m_vertices.getData();
     for (std::size_t c = 0; c < corners; ++c)
         v[m_faces[c]].Tex = XMFLOAT2{uv[2 * c], uv[2 * c + 1]};
+}
+
+void setConstantTracks(Model* model, float x, float y, float z, float rx, float ry, float rz)
+{
+    model->m_x_position = new AnimatedFloatConst(x);
+    model->m_y_position = new AnimatedFloatConst(y);
+    model->m_z_position = new AnimatedFloatConst(z);
+    model->m_x_rotation = new AnimatedFloatConst(rx);
+    model->m_y_rotation = new AnimatedFloatConst(ry);
+    model->m_z_rotation = new AnimatedFloatConst(rz);
 }

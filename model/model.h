@@ -103,3 +103,6 @@ private:
     // Throws Exception* unless every corner names a vertex below the vertex count.
     void checkFaces() const;
 };
+
+// Gives a model six constant tracks: position x, y, z, then rotation x, y, z (radians).
+void setConstantTracks(Model* model, float x, float y, float z, float rx, float ry, float rz);

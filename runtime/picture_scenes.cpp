@@ -21,15 +21,6 @@ const float kQuadVertices[4 * 3] = {
 };
 const int kQuadFaces[2 * 3] = {0, 1, 3, 3, 2, 0};
 
-void setConstTracks(Model* model, float x, float y, float z, float rx, float ry, float rz)
-{
-    model->m_x_position = new AnimatedFloatConst(x);
-    model->m_y_position = new AnimatedFloatConst(y);
-    model->m_z_position = new AnimatedFloatConst(z);
-    model->m_x_rotation = new AnimatedFloatConst(rx);
-    model->m_y_rotation = new AnimatedFloatConst(ry);
-    model->m_z_rotation = new AnimatedFloatConst(rz);
-}
 
 // Fills a scene with its camera (model 0, also m_camera) and the quad (model 1); returns the quad.
 // Camera and quad turn by the same 90 radians about x, which cancel in the view.
@@ -39,7 +30,7 @@ Model* buildPictureContent(Scene& scene)
     scene.m_models = new Model*[2];
 
     Model* camera = new Model();
-    setConstTracks(camera, -0.0155945f, -1.61746f, 0.298999f, 90.0f, 0.0f, 0.0f);
+    setConstantTracks(camera, -0.0155945f, -1.61746f, 0.298999f, 90.0f, 0.0f, 0.0f);
     scene.m_models[0] = camera;
     scene.m_camera = camera;
 
@@ -47,7 +38,7 @@ Model* buildPictureContent(Scene& scene)
     quad->setVertices(kQuadVertices, 4);
     quad->setFaces(kQuadFaces, 2);
     quad->setColor(0.6875f, 0.101563f, 0.101563f);
-    setConstTracks(quad, 0.0480912f, 1.97503f, 0.216968f, 90.0f, 0.0f, 0.0f);
+    setConstantTracks(quad, 0.0480912f, 1.97503f, 0.216968f, 90.0f, 0.0f, 0.0f);
     return quad;
 }
 }  // namespace

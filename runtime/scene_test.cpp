@@ -13,15 +13,6 @@ const int kCubeFaces[36] = {
     1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 4, 0, 3, 4, 3, 7,
 };
 
-void setConstantTracks(Model* model, float x, float y, float z, float rx, float ry, float rz)
-{
-    model->m_x_position = new AnimatedFloatConst(x);
-    model->m_y_position = new AnimatedFloatConst(y);
-    model->m_z_position = new AnimatedFloatConst(z);
-    model->m_x_rotation = new AnimatedFloatConst(rx);
-    model->m_y_rotation = new AnimatedFloatConst(ry);
-    model->m_z_rotation = new AnimatedFloatConst(rz);
-}
 
 }  // namespace
 

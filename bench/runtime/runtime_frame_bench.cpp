@@ -80,15 +80,6 @@ Model* newSphere(float r)
     return m;
 }
 
-void setTracks(Model* m, float x, float y, float z, float rx, float ry, float rz)
-{
-    m->m_x_position = new AnimatedFloatConst(x);
-    m->m_y_position = new AnimatedFloatConst(y);
-    m->m_z_position = new AnimatedFloatConst(z);
-    m->m_x_rotation = new AnimatedFloatConst(rx);
-    m->m_y_rotation = new AnimatedFloatConst(ry);
-    m->m_z_rotation = new AnimatedFloatConst(rz);
-}
 
 Scene* g_scene = nullptr;
 size_t g_triangles = 0;
@@ -125,7 +116,7 @@ void setUp()
     Scene* scene = new Scene();
     scene->m_models = new Model*[kModels + 1];
     Model* camera = new Model();
-    setTracks(camera, 0, -26, 30, 0.85f, 0, 0);
+    setConstantTracks(camera, 0, -26, 30, 0.85f, 0, 0);
     scene->m_models[scene->m_models_num++] = camera;
     scene->m_camera = camera;
     for (int i = 0; i < kModels; i++)
@@ -134,7 +125,7 @@ void setUp()
         m->setColor(0.5f + 0.5f * (i % 3 == 0), 0.5f + 0.5f * (i % 3 == 1), 0.5f + 0.5f * (i % 3 == 2));
         m->m_texture = (i % 5 == 4) ? nullptr : kTextures[i % 4];
         m->m_smooth = (i % 2 == 0);
-        setTracks(m, (i % 25 - 12) * 2.0f, (i / 25 - 11) * 2.0f, 0, 0.1f * i, 0, 0.05f * i);
+        setConstantTracks(m, (i % 25 - 12) * 2.0f, (i / 25 - 11) * 2.0f, 0, 0.1f * i, 0, 0.05f * i);
         scene->m_models[scene->m_models_num++] = m;
         g_triangles += m->m_faces_num;
     }

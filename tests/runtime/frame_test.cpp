@@ -160,7 +160,7 @@ TEST(Frame, SceneWithoutCameraIsDrawnWithTheIdentityView)
     square->setVertices(positions, 4);
     square->setFaces(faces, 2);
     square->setColor(1, 1, 1);
-    setTracks(square, 0, 0, 0, 0, 0, 0);
+    setConstantTracks(square, 0, 0, 0, 0, 0, 0);
     Scene* scene = new ListScene({square});
     scene->m_camera = nullptr;
     scene->load();

@@ -183,22 +183,13 @@ bool near(const uint8_t* p, int r, int g, int b, int tol)
     return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
 }
 
-void setTracks(Model* model, float x, float y, float z, float rx, float ry, float rz)
-{
-    model->m_x_position = new AnimatedFloatConst(x);
-    model->m_y_position = new AnimatedFloatConst(y);
-    model->m_z_position = new AnimatedFloatConst(z);
-    model->m_x_rotation = new AnimatedFloatConst(rx);
-    model->m_y_rotation = new AnimatedFloatConst(ry);
-    model->m_z_rotation = new AnimatedFloatConst(rz);
-}
 
 Model* newCamera(float x, float y, float z, float rx, float ry, float rz)
 {
     Model* camera = new Model();
     camera->setVertices(nullptr, 0);
     camera->setFaces(nullptr, 0);
-    setTracks(camera, x, y, z, rx, ry, rz);
+    setConstantTracks(camera, x, y, z, rx, ry, rz);
     return camera;
 }
 
@@ -212,7 +203,7 @@ Model* newQuadFacingMinusY(float x0, float x1, float z0, float z1, float at_y, f
     quad->setVertices(positions, 4);
     quad->setFaces(clockwise ? cw : ccw, 2);
     quad->setColor(r, g, b);
-    setTracks(quad, 0, 0, 0, 0, 0, 0);
+    setConstantTracks(quad, 0, 0, 0, 0, 0, 0);
     return quad;
 }
 

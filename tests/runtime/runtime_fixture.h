@@ -48,8 +48,7 @@ Image readBack();
 // True when the pixel is within tol of (r, g, b) in every channel.
 bool near(const uint8_t* p, int r, int g, int b, int tol = 3);
 
-// Builders of models with constant tracks.
-void setTracks(Model* model, float x, float y, float z, float rx, float ry, float rz);
+// Builders of models with constant tracks (setConstantTracks is model/model.h's).
 Model* newCamera(float x, float y, float z, float rx, float ry, float rz);
 // A square in the plane y = at_y spanning [x0, x1] x [z0, z1]; counter-clockwise seen from -y
 // (the side that faces a camera at the origin looking along +y) unless clockwise is set.

@@ -44,7 +44,7 @@ TEST(SceneBase, EachDrawUploadsTheBlockOfItsModel)
         exploding->setVertices(positions, 3);
         exploding->setFaces(faces, 1);
         exploding->setColor(1, 0, 0);
-        setTracks(exploding, 0.5f, 0, 0, 0, 0, 0.3f);
+        setConstantTracks(exploding, 0.5f, 0, 0, 0, 0, 0.3f);
     }
     Model* flagged = newQuadFacingMinusY(-1, 1, -1, 1, 7, 1, 1, 1);
     flagged->m_wireframe = true;
@@ -115,12 +115,12 @@ TEST(SceneBase, LoadPreparesOnlyModelsWithGeometry)
     Model* flat = new Model();
     flat->setVertices(positions, 4);
     flat->setFaces(faces, 2);
-    setTracks(flat, 0, 0, 0, 0, 0, 0);
+    setConstantTracks(flat, 0, 0, 0, 0, 0, 0);
     Model* smooth = new Model();
     smooth->setVertices(positions, 4);
     smooth->setFaces(faces, 2);
     smooth->m_smooth = true;
-    setTracks(smooth, 0, 0, 0, 0, 0, 0);
+    setConstantTracks(smooth, 0, 0, 0, 0, 0, 0);
     static float uv[12] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
     smooth->m_uv = uv;
     Model* camera = newCamera(0, 0, 0, 0, 0, 0);
@@ -157,7 +157,7 @@ TEST(SceneBase, LoadPreparesOnlyModelsWithGeometry)
 TEST(SceneBase, UpdateMovesTheClockAndEveryModelEvenWithoutGeometry)
 {
     ModelExploding* camera = new ModelExploding(0.0f);
-    setTracks(camera, 0, 0, 0, 0, 0, 0);
+    setConstantTracks(camera, 0, 0, 0, 0, 0, 0);
     ListScene scene({camera});
     scene.update(2.5f);
     scene.update(-1.0f);
@@ -213,7 +213,7 @@ TEST(SceneBase, RefusedBuffersThrow666And667)
         Model* loose = new Model();
         loose->setVertices(positions, 3);
         loose->setFaces(nullptr, 0);
-        setTracks(loose, 0, 0, 0, 0, 0, 0);
+        setConstantTracks(loose, 0, 0, 0, 0, 0, 0);
         ListScene scene({newCamera(0, 0, 0, 0, 0, 0), loose});
         try
         {

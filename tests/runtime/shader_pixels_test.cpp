@@ -21,7 +21,7 @@ void addScreenQuad(Scene* scene, const char* texture)
     scene->m_models = new Model*[2];
     scene->m_models_num = 2;
     Model* camera = new Model();
-    setTracks(camera, -0.0155945f, -1.61746f, 0.298999f, 90, 0, 0);
+    setConstantTracks(camera, -0.0155945f, -1.61746f, 0.298999f, 90, 0, 0);
     scene->m_models[0] = camera;
     scene->m_camera = camera;
 
@@ -33,7 +33,7 @@ void addScreenQuad(Scene* scene, const char* texture)
     quad->setFaces(faces, 2);
     quad->setColor(0.6875f, 0.101563f, 0.101563f);
     quad->m_texture = texture;
-    setTracks(quad, 0.0480912f, 1.97503f, 0.216968f, 90, 0, 0);
+    setConstantTracks(quad, 0.0480912f, 1.97503f, 0.216968f, 90, 0, 0);
     scene->m_models[1] = quad;
 }
 
@@ -302,7 +302,7 @@ TEST(Explosion, PiecesFlyOutAlongTheirNormalsAndFade)
         piece->setVertices(positions, 4);
         piece->setFaces(faces, 2);
         piece->setColor(1, 1, 1);
-        setTracks(piece, 0, 0, 0, 0, 0, 0);
+        setConstantTracks(piece, 0, 0, 0, 0, 0, 0);
         Scene* scene = loadedScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), piece});
         scene->update(seconds);
         return drawTwice(scene);
@@ -364,7 +364,7 @@ TEST(Lighting, ZeroNormalsDrawUnlitNotBlack)
     square->setFaces(faces, 4);
     square->setColor(0.6f, 0.4f, 0.2f);
     square->m_smooth = true;
-    setTracks(square, 0, 0, 0, 0, 0, 0);
+    setConstantTracks(square, 0, 0, 0, 0, 0, 0);
     Scene* scene = loadedScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), square});
     const Image image = drawTwice(scene);
     const uint8_t* p = image.at(640, 360);
