@@ -4,7 +4,7 @@
 // Compiled once per stage and mode with the macros DIZURI_INTRO = 1 and SHADER_MOD =
 //   1   models and the skybox: vertex colour times texture t0, lit by the world-space normal
 //   9   the loading bar, drawn from the pixel position and the progress in input_a
-//   10  the picture of t5 laid over the screen-covering quad
+//   10  the picture of t5 shown whole over the screen-covering quad
 // Entry points "VS" (vs_4_0) and "PS" (ps_4_0). The vertex input is the 48-byte vertex record.
 //--------------------------------------------------------------------------------------
 
@@ -127,11 +127,19 @@ float4 PS(PS_INPUT input) : SV_Target
 
 #elif SHADER_MOD == 10
 
-// The picture laid over the whole screen: the quad covers the view, so the pixel position gives
-// the picture coordinate directly, whatever the quad's own coordinates.
+// The picture over the whole screen, whole and in its own proportions, centred, with black bars
+// where the screen's shape differs from the picture's. The quad covers the view, so the pixel
+// position gives the picture coordinate directly, whatever the quad's own coordinates.
 float4 PS(PS_INPUT input) : SV_Target
 {
-    float2 uv = input.Pos.xy / float2((float)width, (float)height);
+    uint pw, ph;
+    txPicture.GetDimensions(pw, ph);
+    float2 screen = float2((float)width, (float)height);
+    float2 picture = float2((float)max(pw, 1u), (float)max(ph, 1u));
+    float2 size = picture * min(screen.x / picture.x, screen.y / picture.y);
+    float2 uv = (input.Pos.xy - 0.5 * (screen - size)) / size;
+    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0)
+        return float4(0.0, 0.0, 0.0, 1.0);
     float4 texel = txPicture.Sample(samLinear, uv);
     return float4(texel.rgb, 1.0);
 }

@@ -236,6 +236,11 @@ bool crossCompile(const void* code, size_t size, CrossCompiled& out, std::string
         spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
         spvc_compiler_install_compiler_options(compiler, options);
 
+        // A texture used without a sampler (GetDimensions, Load) still needs a sampler in GLSL:
+        // it gets a dummy one, bound to whatever sampler slot 0 holds.
+        spvc_variable_id dummySampler = 0;
+        if (spvc_compiler_build_dummy_sampler_for_combined_images(compiler, &dummySampler) != SPVC_SUCCESS)
+            break;
         if (spvc_compiler_build_combined_image_samplers(compiler) != SPVC_SUCCESS)
             break;
         const spvc_combined_image_sampler* combined = nullptr;
@@ -245,7 +250,9 @@ bool crossCompile(const void* code, size_t size, CrossCompiled& out, std::string
         {
             CrossCompiled::Sampler s;
             s.t = spvc_compiler_get_decoration(compiler, combined[i].image_id, SpvDecorationBinding);
-            s.s = spvc_compiler_get_decoration(compiler, combined[i].sampler_id, SpvDecorationBinding);
+            s.s = combined[i].sampler_id == dummySampler
+                      ? 0
+                      : spvc_compiler_get_decoration(compiler, combined[i].sampler_id, SpvDecorationBinding);
             s.name = std::string(prefix) + "_t" + std::to_string(s.t) + "_s" + std::to_string(s.s) + "_" +
                      std::to_string(i);
             spvc_compiler_set_name(compiler, combined[i].combined_id, s.name.c_str());

@@ -322,7 +322,7 @@ TEST(Explosion, PiecesFlyOutAlongTheirNormalsAndFade)
     EXPECT_FALSE(isSkyboxColor(flying.at(640 - 270, 360)));
 }
 
-TEST(PictureMode, PictureOfSlotFiveCoversTheScreenUpright)
+TEST(PictureMode, PictureOfSlotFiveShownWholeUprightInItsProportions)
 {
     createRendererOnce();
     // Four quadrants: red top left, green top right, blue bottom left, yellow bottom right.
@@ -344,12 +344,17 @@ TEST(PictureMode, PictureOfSlotFiveCoversTheScreenUpright)
 
     PictureScene scene(picture);
     const Image image = drawTwice(&scene);
+    // The 2:1 picture fills the width of the 16:9 screen and keeps its shape: it spans
+    // kWidth / 2 rows in the middle, with black bars above and below.
     // (Within half a picture texel of the border the wrapping sampler blends the opposite edge.)
-    EXPECT_TRUE(near(image.at(40, 40), 220, 0, 0));
-    EXPECT_TRUE(near(image.at(kWidth - 40, 40), 0, 220, 0));
-    EXPECT_TRUE(near(image.at(40, kHeight - 40), 0, 0, 220));
-    EXPECT_TRUE(near(image.at(kWidth - 40, kHeight - 40), 220, 220, 0));
+    const int top = (kHeight - kWidth / 2) / 2;
+    EXPECT_TRUE(near(image.at(40, top + 40), 220, 0, 0));
+    EXPECT_TRUE(near(image.at(kWidth - 40, top + 40), 0, 220, 0));
+    EXPECT_TRUE(near(image.at(40, kHeight - top - 40), 0, 0, 220));
+    EXPECT_TRUE(near(image.at(kWidth - 40, kHeight - top - 40), 220, 220, 0));
     EXPECT_TRUE(near(image.at(kWidth / 4, kHeight / 4), 220, 0, 0));
+    EXPECT_TRUE(near(image.at(kWidth / 2, top / 2), 0, 0, 0));
+    EXPECT_TRUE(near(image.at(kWidth / 2, kHeight - top / 2), 0, 0, 0));
 }
 
 TEST(Lighting, ZeroNormalsDrawUnlitNotBlack)
