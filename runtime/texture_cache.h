@@ -30,6 +30,8 @@ public:
     void blobField();
     void valueNoise(unsigned short octaves, unsigned short base);
     static unsigned mandelbrotIterations(double cx, double cy);
+    // Takes seven 32-bit values and does nothing; nothing calls it.
+    void generateNothing(int, int, int, int, int, int, int);
 
     ID3D11ShaderResourceView* m_file_views[kSlots];
     const char* m_file_paths[kSlots];

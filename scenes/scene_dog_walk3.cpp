@@ -13,24 +13,31 @@ AnimatedFloat* Model::* const kTrackMembers[6] = {
     &Model::m_x_rotation, &Model::m_y_rotation, &Model::m_z_rotation,
 };
 
-// The key times (0 to 32000) and rotation values (a wheel turn is 360) are the numbers the scene
-// was made with. The tracks take key times as seconds and the world matrix takes rotations as
-// radians; the scene feeds both through unchanged.
-constexpr float kKeyTimeScale = 1.0f;
-constexpr float kAngleScale = 1.0f;
+// The tables hold the numbers as the scene was authored: key times in milliseconds (a leg cycle
+// of 1600 lasts 1.6 s, the dog's walk of 16000 lasts 16 s) and rotation values in degrees (a
+// wheel turn is 360, a camera looking level has an x rotation of 90). The tracks take seconds and
+// the world matrix radians, so every key and every rotation value, of the build and of the
+// variants alike, goes through these factors; positions are world units already.
+constexpr double kKeyTimeFactor = 0.001;                         // milliseconds to seconds
+constexpr double kAngleFactor = 3.14159265358979323846 / 180.0;  // degrees to radians
+
+// Scaled in double, so that a key lands on the float nearest to its time in seconds (1600 gives
+// 1.6f, not a neighbour of it).
+float keyTime(float written) { return float(double(written) * kKeyTimeFactor); }
+float trackValue(float written, bool rotation) { return rotation ? float(double(written) * kAngleFactor) : written; }
 
 bool isRotation(unsigned member) { return member >= 3; }
 
 AnimatedFloat* newTrack(const TrackSpec& spec, unsigned member)
 {
-    const float value_scale = isRotation(member) ? kAngleScale : 1.0f;
+    const bool rotation = isRotation(member);
     if (spec.kind == TrackKind::Constant)
-        return new AnimatedFloatConst(spec.values[0] * value_scale);
+        return new AnimatedFloatConst(trackValue(spec.values[0], rotation));
     float keys[4], values[4];
     for (unsigned i = 0; i < spec.keys_num; ++i)
     {
-        keys[i] = spec.keys[i] * kKeyTimeScale;
-        values[i] = spec.values[i] * value_scale;
+        keys[i] = keyTime(spec.keys[i]);
+        values[i] = trackValue(spec.values[i], rotation);
     }
     AnimatedFloatLinear* track = new AnimatedFloatLinear(keys, values, spec.keys_num);
     track->m_loop = spec.kind == TrackKind::LinearLoop;

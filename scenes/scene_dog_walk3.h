@@ -1,6 +1,7 @@
 #pragma once
 // The dog-walk scene: a dog, a man on its leash, a girl, a car and four policemen, 80 models in
-// fixed slots built whole in the constructor, seen through one of six camera variants.
+// fixed slots built whole in the constructor, seen through one of six camera variants. Its tables
+// are written in milliseconds and degrees; the tracks it builds run in seconds and radians.
 #include "runtime/scene.h"
 
 class SceneDogWalk3 : public Scene

@@ -28,13 +28,10 @@ private:
     unsigned*& m_pixels;
 };
 
-void setSlot(ID3D11ShaderResourceView*& slot, ID3D11ShaderResourceView* view)
-{
-    // The cache owns its views: one that is replaced is released.
-    if (slot && slot != view)
-        slot->Release();
-    slot = view;
-}
+// A slot's view, once handed out, may be held or still bound by its callers (binding takes no
+// reference), so a view that regeneration replaces is not released: it stays valid, with its
+// texture, for the life of the process, like every other view of the cache.
+void setSlot(ID3D11ShaderResourceView*& slot, ID3D11ShaderResourceView* view) { slot = view; }
 
 }  // namespace
 
@@ -124,3 +121,5 @@ void TextureCache::generateTexture(int index)
     tex->Release();
     setSlot(m_generated_views[index], view);
 }
+
+void TextureCache::generateNothing(int, int, int, int, int, int, int) {}

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
+#include <stb_image_write.h>
 
 #include "model/model.h"
 #include "runtime/frame.h"
@@ -109,9 +113,9 @@ TEST(DogWalkDraw, FiguresCoverTheirComputedOutline)
             differing += figure != inside;
         }
     const double share = double(drawn) / (double(image.width) * image.height);
-    // The figures take about 3.1 % of the frame here.
-    EXPECT_GT(share, 0.025);
-    EXPECT_LT(share, 0.037);
+    // The figures take about 7.1 % of the frame here.
+    EXPECT_GT(share, 0.06);
+    EXPECT_LT(share, 0.085);
     // Pixels whose centres lie on an edge may fall either way: at most 1 % of the outline differs
     // (a single pixel on llvmpipe).
     EXPECT_LE(double(differing), 0.01 * double(outline)) << drawn << " drawn, " << outline << " expected";
@@ -126,4 +130,60 @@ TEST(DogWalkDraw, FiguresCoverTheirComputedOutline)
         for (UINT x = 0; x < sky.width; x++)
             left += !isSky(sky.at(x, y));
     EXPECT_EQ(left, 0u);
+}
+
+// Every variant played at its authored pace: at a few times of its 16 s walk, its figures are in
+// the camera's view and take a share of the frame within the stated range (measured on llvmpipe,
+// with a margin of about a fifth either way). A camera turned to the sky or figures walked out of
+// the frame gives a share near 0; a camera inside a figure gives one near 1. Set DOGWALK_FRAMES to
+// a directory to keep the frames as PNG files.
+TEST(DogWalkDraw, EveryVariantShowsItsFiguresWhileItPlays)
+{
+    struct Case
+    {
+        float seconds;
+        double lo, hi;
+    };
+    // Per variant, in time order: what the frames show.
+    const std::vector<Case> variants[6] = {
+        // 1: the dog alone, walking with swinging legs, seen from beside and ahead.
+        {{0, 0.13, 0.19}, {3, 0.14, 0.21}, {8, 0.16, 0.24}, {13, 0.17, 0.26}},
+        // 2: the man on the leash behind the dog; the camera swings round them.
+        {{0, 0.057, 0.086}, {3, 0.12, 0.18}, {8, 0.33, 0.50}, {13, 0.22, 0.34}},
+        // 3: the girl in her dress and her hair, the camera circling her and backing away.
+        {{0, 0.12, 0.18}, {3, 0.23, 0.35}, {8, 0.32, 0.48}, {13, 0.068, 0.10}},
+        // 4: as 2, with the girl standing by.
+        {{0, 0.057, 0.086}, {3, 0.12, 0.18}, {8, 0.36, 0.55}, {13, 0.24, 0.37}},
+        // 5: the man holding the leash, then the dog, the car and the policemen as the camera moves.
+        {{0, 0.10, 0.16}, {3, 0.11, 0.17}, {8, 0.25, 0.38}, {13, 0.40, 0.61}},
+        // 6: dog and man walk past, then the policemen marching by the car, its wheels turning.
+        {{3, 0.11, 0.17}, {8, 0.086, 0.13}, {13, 0.20, 0.30}},
+    };
+    createRendererOnce();
+    const char* dump = std::getenv("DOGWALK_FRAMES");
+    for (int variant = 1; variant <= 6; variant++)
+    {
+        SceneDogWalk3 scene(variant);
+        scene.load();
+        scene.loadShaders();
+        for (const Case& c : variants[variant - 1])
+        {
+            scene.update(c.seconds - scene.m_time);
+            renderFrame(&scene);
+            const Image image = readBack();
+            size_t drawn = 0;
+            for (UINT y = 0; y < image.height; y++)
+                for (UINT x = 0; x < image.width; x++)
+                    drawn += !isSky(image.at(x, y));
+            const double share = double(drawn) / (double(image.width) * image.height);
+            EXPECT_GE(share, c.lo) << "variant " << variant << " at " << c.seconds << " s";
+            EXPECT_LE(share, c.hi) << "variant " << variant << " at " << c.seconds << " s";
+            if (dump)
+            {
+                const std::string path = std::string(dump) + "/dogwalk-" + std::to_string(variant) + "-" +
+                                         std::to_string(int(c.seconds)) + "s.png";
+                stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+            }
+        }
+    }
 }

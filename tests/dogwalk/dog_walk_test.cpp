@@ -20,6 +20,7 @@
 namespace {
 
 constexpr unsigned kSlots = 80;
+constexpr double kPi = 3.14159265358979323846;
 const unsigned kCameraSlots[5] = {20, 33, 34, 76, 77};
 
 // Vertex and triangle counts, colour as n/256 (r < 0: camera model), parent slot (-1: none).
@@ -424,6 +425,8 @@ TEST(DogWalkTracks, ValuesAtChosenTimes)
         float time;
         float expected;
     };
+    // Times and rotation values as the tables write them: milliseconds and degrees. The tracks run
+    // in seconds and radians.
     const Case cases[] = {
         // The dog walks along y over 16000 and stops; x and z hold.
         {0, 0, Y, 0, 7.5014f}, {0, 0, Y, 8000, (7.5014f - 6.88381f) / 2}, {0, 0, Y, 16000, -6.88381f},
@@ -447,6 +450,8 @@ TEST(DogWalkTracks, ValuesAtChosenTimes)
         {0, 68, RZ, 0, 40}, {0, 74, RZ, 0, 55}, {0, 57, RX, 0, 0.383051f}, {0, 47, RX, 0, 7.87041f},
         {0, 20, RZ, 4800, 35.5551f}, {0, 34, RZ, 15200, 60.3582f}, {0, 34, RY, 99, 1.70755e-6f},
         {0, 79, RZ, 0, -178.903f}, {0, 78, Y, 0, -14.0319f},
+        // Cameras looking level: an x rotation of 90 is a quarter turn.
+        {0, 76, RX, 0, 90}, {0, 77, RZ, 5000, 90}, {0, 33, RZ, 8800, 350.921f},
         // Variants.
         {2, 18, RZ, 9000, 0},
         {5, 8, RX, 0, 0.81329f + (39.9762f - 0.81329f) / 6}, {5, 8, RX, 1600, 0.81329f + (39.9762f - 0.81329f) / 6},
@@ -463,8 +468,10 @@ TEST(DogWalkTracks, ValuesAtChosenTimes)
         auto& scene = scenes[c.variant];
         if (!scene)
             scene = std::make_unique<SceneDogWalk3>(c.variant);
-        const float v = valueAt(trackOf(scene->m_models[c.slot], c.member), c.time);
-        EXPECT_NEAR(v, c.expected, 1e-5f * std::fmax(1.0f, std::fabs(c.expected)))
+        const float seconds = float(c.time / 1000.0);
+        const float expected = c.member >= RX ? float(c.expected * kPi / 180.0) : c.expected;
+        const float v = valueAt(trackOf(scene->m_models[c.slot], c.member), seconds);
+        EXPECT_NEAR(v, expected, 1e-5f * std::fmax(1.0f, std::fabs(expected)))
             << "variant " << c.variant << " slot " << c.slot << " track " << c.member << " at " << c.time;
     }
 }
@@ -573,18 +580,18 @@ TEST(DogWalkVariants, ReplacedTracksCountAndLoop)
 TEST(DogWalkWorld, HeatHangsOnHeadBodyLeashAndDog)
 {
     SceneDogWalk3 scene(0);
-    scene.update(1000.0f);
+    scene.update(1.0f);
     Model** m = scene.m_models;
     const XMMATRIX expected = XMMatrixMultiply(
         XMMatrixMultiply(XMMatrixMultiply(XMMatrixMultiply(localMatrix(m[19]), localMatrix(m[18])), localMatrix(m[11])),
                          localMatrix(m[10])),
         localMatrix(m[0]));
     expectMatrixNear(m[19]->getWorldMatrix(), expected, 1e-4f);
-    EXPECT_GT(std::fabs(m[18]->m_z_rotation->getValue()), 1.0f);  // the head has turned
+    EXPECT_NEAR(m[18]->m_z_rotation->getValue(), -32.6709 / 8 * kPi / 180, 1e-5);  // the head has turned
 
     // Variant 6: a police part ends with the car's matrix.
     SceneDogWalk3 six(6);
-    six.update(700.0f);
+    six.update(0.7f);
     Model** p = six.m_models;
     expectMatrixNear(p[57]->getWorldMatrix(),
                      XMMatrixMultiply(XMMatrixMultiply(localMatrix(p[57]), localMatrix(p[42])), localMatrix(p[35])),
@@ -596,8 +603,8 @@ TEST(DogWalkWorld, TheMansLegFollowsTheDogsWalk)
     SceneDogWalk3 scene(0);
     Model* leg = scene.m_models[12];
     const XMMATRIX start = leg->getWorldMatrix();
-    scene.update(1600.0f);  // a whole leg cycle: the leg's own pose is back where it started
-    EXPECT_FLOAT_EQ(scene.m_time, 1600.0f);
+    scene.update(1.6f);  // a whole leg cycle: the leg's own pose is back where it started
+    EXPECT_FLOAT_EQ(scene.m_time, 1.6f);
     const XMMATRIX later = leg->getWorldMatrix();
     const float dy = (-6.88381f - 7.5014f) * 0.1f;
     EXPECT_NEAR(later.m[3][0] - start.m[3][0], 0.0f, 1e-4f);

@@ -6,11 +6,13 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/crt_rand.h"
@@ -137,7 +139,11 @@ protected:
     }
 
     // The view drawn over the target: word (x, y) holds texel (8x + 4, 8y + 4) as R, G, B, A bytes.
-    std::vector<unsigned> show(ID3D11ShaderResourceView* view)
+    std::vector<unsigned> show(ID3D11ShaderResourceView* view) { return draw(&view); }
+    // The same with whatever view is bound to texture slot 0 now.
+    std::vector<unsigned> showBound() { return draw(nullptr); }
+
+    std::vector<unsigned> draw(ID3D11ShaderResourceView* const* view)
     {
         const float black[4] = {0, 0, 0, 0};
         context->OMSetRenderTargets(1, &rtv, nullptr);
@@ -152,7 +158,8 @@ protected:
         context->VSSetShader(vs, nullptr, 0);
         context->PSSetShader(ps, nullptr, 0);
         context->PSSetSamplers(0, 1, &sampler);
-        context->PSSetShaderResources(0, 1, &view);
+        if (view)
+            context->PSSetShaderResources(0, 1, view);
         context->Draw(3, 0);
         std::vector<uint8_t> rgba;
         UINT w = 0, h = 0;
@@ -212,6 +219,32 @@ TEST_F(Slots, NoiseSlotIsComputedOnceAndUploadedAsItIs)
             const uint64_t draw = uint64_t(y * kStep + 4) * N + (x * kStep + 4) + 1;
             ASSERT_EQ(shown[y * kTarget + x], unsigned(crt::randValue(crt::randStateAfter(1, draw)))) << x << "," << y;
         }
+}
+
+// A caller may keep a view and leave it bound while the slot is generated again: the old view
+// must stay valid and keep showing its own image.
+TEST_F(Slots, RegeneratingASlotKeepsTheHeldViewAlive)
+{
+    ID3D11ShaderResourceView* held = cache->getGeneratedTexture(0);
+    ASSERT_NE(held, nullptr);
+    const std::vector<unsigned> before = show(held);  // left bound to slot 0
+
+    cache->generateTexture(0);  // the sequence has moved on: another noise image
+    ID3D11ShaderResourceView* fresh = cache->getGeneratedTexture(0);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, held);
+    EXPECT_EQ(cache->m_pixels, nullptr);
+
+    EXPECT_EQ(showBound(), before);  // drawn with the binding made before the regeneration
+    EXPECT_EQ(show(held), before);   // and bound again through the caller's pointer
+    EXPECT_EQ(descOf(held).Width, UINT(N));
+    const std::vector<unsigned> after = show(fresh);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after[0], unsigned(crt::randValue(crt::randStateAfter(1, kGeneratedPixels + 4 * N + 4 + 1))));
+
+    // The cache no longer refers to the held view; its last reference is the test's to drop.
+    context->ClearState();
+    held->Release();
 }
 
 TEST_F(Slots, MandelbrotSlotDoesNotDependOnTheSlotsBefore)
@@ -431,6 +464,20 @@ TEST(SlotFailures, RefusedViewLeavesTheSlotEmptyAndFreesTheTexture)
     EXPECT_EQ(cache.getGeneratedTexture(32), nullptr);  // the next request generates again
     EXPECT_EQ(device.textures.size(), 2u);
     g_device = nullptr;
+}
+
+TEST(SlotFailures, TheSevenArgumentMemberChangesNothing)
+{
+    static_assert(std::is_same_v<decltype(&TextureCache::generateNothing),
+                                 void (TextureCache::*)(int, int, int, int, int, int, int)>);
+    g_device = nullptr;
+    crt::setRandState(7);
+    TextureCache cache;
+    cache.generateNothing(1, -2, 3, INT_MAX, INT_MIN, 0, 2048);
+    EXPECT_EQ(crt::randState(), 7u);
+    EXPECT_EQ(cache.m_pixels, nullptr);
+    EXPECT_EQ(std::count(std::begin(cache.m_generated_views), std::end(cache.m_generated_views), nullptr),
+              TextureCache::kSlots);
 }
 
 TEST(SlotFailures, NoDeviceThrowsBeforeDrawing)
