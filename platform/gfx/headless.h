@@ -1,6 +1,7 @@
 #pragma once
 // Test and recording helpers of the graphics layer.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/d3d11.h"
@@ -31,3 +32,14 @@ struct GfxStats
     uint64_t stateChanges;  // GL state calls actually issued for state binds
 };
 GfxStats gfxStats();
+
+// Refusals so far in this process: calls that failed on their arguments and
+// draws, updates and clears that were dropped. `last` names the call and the
+// field, as "CreateBuffer: ByteWidth is 0". With DEMO_GFX_DEBUG=1 in the
+// environment each refusal is also printed on stderr as it happens.
+struct GfxRefusals
+{
+    uint64_t count;
+    std::string last;
+};
+GfxRefusals gfxRefusals();
