@@ -195,8 +195,6 @@ HRESULT D3D11CreateDeviceAndSwapChain(IDXGIAdapter*, D3D_DRIVER_TYPE driverType,
 
 void gfxUseHeadless(bool headless) { g_forceHeadless = headless; }
 
-void gfxSetWindowResolver(SDL_Window* (*resolver)(HWND window)) { g_windowResolver = resolver; }
-
 bool gfxReadBackBuffer(IDXGISwapChain* swapChain, std::vector<uint8_t>& rgba, UINT* width, UINT* height)
 {
     if (!swapChain)

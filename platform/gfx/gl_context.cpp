@@ -6,7 +6,10 @@
 
 #include <cstdio>
 
-// The window layer's lookup, when it is linked in.
+// The one way from a window handle to its SDL window: platformSdlWindow
+// (wintypes.h), defined by the window layer. Weak, so that this library links
+// without the window layer (headless programs); a program whose window handles
+// come from elsewhere (tests with windows of their own) defines it itself.
 SDL_Window* platformSdlWindow(HWND window) __attribute__((weak));
 
 namespace gfx {
@@ -103,29 +106,11 @@ void windowSize(SDL_Window* window, UINT& width, UINT& height)
     SDL_GetWindowSize(window, reinterpret_cast<int*>(&width), reinterpret_cast<int*>(&height));
 }
 
-SDL_Window* (*g_windowResolver)(HWND) = nullptr;
-
-// The SDL window behind a window handle: the registered lookup (tests), else the
-// window layer's platformSdlWindow. That reference is weak so that this library
-// links without the window layer; where the linker left it out (a static
-// archive member nothing else needed), the process's only OpenGL window is used.
 SDL_Window* windowOf(HWND window)
 {
-    if (!window)
+    if (!window || !platformSdlWindow)
         return nullptr;
-    if (g_windowResolver)
-        return g_windowResolver(window);
-    if (platformSdlWindow)
-        return platformSdlWindow(window);
-    SDL_Window* found = nullptr;
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id); w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
-        {
-            if (found)
-                return nullptr;  // ambiguous
-            found = w;
-        }
-    return found;
+    return platformSdlWindow(window);
 }
 
 }  // namespace gfx

@@ -28,9 +28,10 @@ struct GlContext
     void destroy();
 };
 
-extern SDL_Window* (*g_windowResolver)(HWND);
 // The window's size in screen units.
 void windowSize(SDL_Window* window, UINT& width, UINT& height);
+// The SDL window behind a window handle: platformSdlWindow when it is linked
+// in, else NULL (as for NULL).
 SDL_Window* windowOf(HWND window);
 
 }  // namespace gfx

@@ -11,11 +11,9 @@
 // an OutputWindow. A swap chain without OutputWindow is always headless.
 void gfxUseHeadless(bool headless);
 
-// How the windowed device finds the SDL window of an OutputWindow. By default
-// platformSdlWindow of the window layer when that is linked in; a test that
-// makes its own SDL window registers its own lookup here (NULL restores the
-// default).
-void gfxSetWindowResolver(SDL_Window* (*resolver)(HWND window));
+// The windowed device finds the SDL window of an OutputWindow through
+// platformSdlWindow (wintypes.h): the window layer's, or, in a program without
+// the window layer, its own definition.
 
 // The back buffer of the swap chain as R8G8B8A8 bytes, top row first, width*4
 // bytes per row. False (and nothing written) when the swap chain is NULL.
