@@ -146,28 +146,19 @@ void Context::forgetShader(uint64_t id)
         else
             ++it;
     }
-    for (auto it = m_vaos.begin(); it != m_vaos.end();)
-    {
-        if (it->second.vs == id)
-        {
-            if (m_gl.vao == it->second.name)
-                m_gl.vao = ~0u;
-            glDeleteVertexArrays(1, &it->second.name);
-            it = m_vaos.erase(it);
-        }
-        else
-            ++it;
-    }
+    dropVaosOf(id);
     m_program = nullptr;
-    m_vao = nullptr;
-    m_bound.dirty |= kDirtyProgram | kDirtyVao;
+    m_bound.dirty |= kDirtyProgram;
 }
 
-void Context::forgetLayout(uint64_t id)
+void Context::forgetLayout(uint64_t id) { dropVaosOf(id); }
+
+// Object ids are unique across kinds, so one id matches a layout or a vertex shader, never both.
+void Context::dropVaosOf(uint64_t id)
 {
     for (auto it = m_vaos.begin(); it != m_vaos.end();)
     {
-        if (it->second.layout == id)
+        if (it->second.layout == id || it->second.vs == id)
         {
             if (m_gl.vao == it->second.name)
                 m_gl.vao = ~0u;

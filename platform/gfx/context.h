@@ -119,6 +119,8 @@ private:
     Vao* vao();
     void bindConstants();
     void bindTextures();
+    // Deletes the vertex arrays built on the layout or vertex shader with this id.
+    void dropVaosOf(uint64_t id);
 
     Device* m_device;
     BoundState m_bound;  // what the caller bound
