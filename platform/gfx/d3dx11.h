@@ -11,20 +11,16 @@ struct ID3D10Blob : IUnknown
     virtual SIZE_T GetBufferSize() = 0;
 };
 typedef ID3D10Blob ID3DBlob;
-typedef ID3D10Blob* LPD3D10BLOB;
-typedef ID3D10Blob* LPD3DBLOB;
 
 struct D3D10_SHADER_MACRO
 {
     LPCSTR Name;
     LPCSTR Definition;
 };
-typedef D3D10_SHADER_MACRO D3D_SHADER_MACRO;
 
 // #include handlers are not supported: pass NULL (an #include then fails to compile).
 struct ID3D10Include;
 typedef ID3D10Include* LPD3D10INCLUDE;
-typedef ID3D10Include ID3DInclude;
 
 // Asynchronous loading is not supported: pass NULL.
 struct ID3DX11ThreadPump;
@@ -33,13 +29,8 @@ struct ID3DX11ThreadPump;
 struct D3DX11_IMAGE_LOAD_INFO;
 
 // Compile flags (accepted; the compiler here does not optimise either way).
-#define D3D10_SHADER_DEBUG (1u << 0)
-#define D3D10_SHADER_SKIP_VALIDATION (1u << 1)
 #define D3D10_SHADER_SKIP_OPTIMIZATION (1u << 2)
 #define D3D10_SHADER_ENABLE_STRICTNESS (1u << 11)
-#define D3DCOMPILE_DEBUG D3D10_SHADER_DEBUG
-#define D3DCOMPILE_SKIP_OPTIMIZATION D3D10_SHADER_SKIP_OPTIMIZATION
-#define D3DCOMPILE_ENABLE_STRICTNESS D3D10_SHADER_ENABLE_STRICTNESS
 
 // Compiles the HLSL file (read anew on every call) for the entry point and the
 // profile ("vs_4_0"/"vs_5_0" vertex, "ps_4_0"/"ps_5_0" pixel) with the macros
@@ -54,8 +45,8 @@ HRESULT D3DX11CompileFromFileA(LPCSTR pSrcFile, const D3D10_SHADER_MACRO* pDefin
                                HRESULT* pHResult);
 
 // A view of the texture of an image file. The format is told from the content,
-// not the name: PNG, JPEG, BMP, TGA, and DDS (uncompressed 32-bit, BC1/BC2/BC3).
-// Gives an R8G8B8A8 (or BC) texture with its full mip chain. '\\' and '/' both
+// not the name: PNG, JPEG, BMP, TGA, and DDS (uncompressed 32-bit, or BC1/BC2/BC3
+// decoded on loading). Gives an R8G8B8A8 texture with its full mip chain. '\\' and '/' both
 // separate directories. When the file does not open or is not an image,
 // *ppShaderResourceView is NULL and the result a failure code.
 HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* pDevice, LPCSTR pSrcFile,

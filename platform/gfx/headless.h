@@ -1,6 +1,7 @@
 #pragma once
 // Test and recording helpers of the graphics layer.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/d3d11.h"
@@ -10,11 +11,9 @@
 // an OutputWindow. A swap chain without OutputWindow is always headless.
 void gfxUseHeadless(bool headless);
 
-// How the windowed device finds the SDL window of an OutputWindow. By default
-// platformSdlWindow of the window layer when that is linked in; a test that
-// makes its own SDL window registers its own lookup here (NULL restores the
-// default).
-void gfxSetWindowResolver(SDL_Window* (*resolver)(HWND window));
+// The windowed device finds the SDL window of an OutputWindow through
+// platformSdlWindow (wintypes.h): the window layer's, or, in a program without
+// the window layer, its own definition.
 
 // The back buffer of the swap chain as R8G8B8A8 bytes, top row first, width*4
 // bytes per row. False (and nothing written) when the swap chain is NULL.
@@ -31,3 +30,14 @@ struct GfxStats
     uint64_t stateChanges;  // GL state calls actually issued for state binds
 };
 GfxStats gfxStats();
+
+// Refusals so far in this process: calls that failed on their arguments and
+// draws, updates and clears that were dropped. `last` names the call and the
+// field, as "CreateBuffer: ByteWidth is 0". With DEMO_GFX_DEBUG=1 in the
+// environment each refusal is also printed on stderr as it happens.
+struct GfxRefusals
+{
+    uint64_t count;
+    std::string last;
+};
+GfxRefusals gfxRefusals();

@@ -22,7 +22,6 @@ protected:
         ASSERT_NE(nullptr, window);
         RECT rc;
         ASSERT_TRUE(GetClientRect(window, &rc));
-        gfxSetWindowResolver(nullptr);  // the window layer's lookup
         create(UINT(rc.right - rc.left), UINT(rc.bottom - rc.top), window);
     }
     HWND window = nullptr;

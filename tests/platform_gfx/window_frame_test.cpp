@@ -8,7 +8,6 @@ using namespace gfxtest;
 namespace {
 
 SDL_Window* g_window = nullptr;
-SDL_Window* testWindow(HWND) { return g_window; }
 
 class WindowFrame : public FrameFlow
 {
@@ -18,7 +17,6 @@ protected:
         ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
         g_window = SDL_CreateWindow("gfx", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         ASSERT_NE(nullptr, g_window) << SDL_GetError();
-        gfxSetWindowResolver(testWindow);
         create(kWidth, kHeight, reinterpret_cast<HWND>(g_window));
     }
     void TearDown() override

@@ -11,10 +11,13 @@
 
 using namespace gfxtest;
 
+// This program has no window layer: its window handles are SDL windows, and
+// the device finds them through this definition (window_frame_test.cpp too).
+SDL_Window* platformSdlWindow(HWND window) { return reinterpret_cast<SDL_Window*>(window); }
+
 namespace {
 
 SDL_Window* g_window = nullptr;
-SDL_Window* testWindow(HWND) { return g_window; }
 
 }  // namespace
 
@@ -24,7 +27,6 @@ TEST(GfxWindow, WindowWithoutGlFails)
     ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
     g_window = SDL_CreateWindow("no gl", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
     ASSERT_NE(nullptr, g_window) << SDL_GetError();
-    gfxSetWindowResolver(testWindow);
     gfxUseHeadless(false);
     DXGI_SWAP_CHAIN_DESC sd = {};
     sd.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
@@ -48,7 +50,6 @@ TEST(GfxWindow, DrawsAndPresentsToTheWindow)
     ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
     g_window = SDL_CreateWindow("gfx", 0, 0, 96, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     ASSERT_NE(nullptr, g_window) << SDL_GetError();
-    gfxSetWindowResolver(testWindow);
     gfxUseHeadless(false);
 
     DXGI_SWAP_CHAIN_DESC sd = {};
@@ -58,7 +59,7 @@ TEST(GfxWindow, DrawsAndPresentsToTheWindow)
     sd.SampleDesc.Count = 1;
     sd.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
     sd.BufferCount = 1;
-    sd.OutputWindow = reinterpret_cast<HWND>(g_window);  // any non-NULL handle: the resolver knows the window
+    sd.OutputWindow = reinterpret_cast<HWND>(g_window);  // the SDL window itself (see platformSdlWindow)
     sd.Windowed = TRUE;
     IDXGISwapChain* swapChain = nullptr;
     ID3D11Device* device = nullptr;
