@@ -1,5 +1,6 @@
 #include "model/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -206,4 +207,30 @@ void setConstantTracks(Model* model, float x, float y, float z, float rx, float 
     model->m_x_rotation = new AnimatedFloatConst(rx);
     model->m_y_rotation = new AnimatedFloatConst(ry);
     model->m_z_rotation = new AnimatedFloatConst(rz);
+}
+
+void Model::computeBounds()
+{
+    m_has_bounds = false;
+    const unsigned n = m_vertices.m_count;
+    if (n == 0)
+        return;
+    const SimpleVertex* v = m_vertices.getData();
+    XMFLOAT3 lo = v[0].Pos;
+    XMFLOAT3 hi = v[0].Pos;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const XMFLOAT3& p = v[i].Pos;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return;
+        lo.x = std::min(lo.x, p.x);
+        lo.y = std::min(lo.y, p.y);
+        lo.z = std::min(lo.z, p.z);
+        hi.x = std::max(hi.x, p.x);
+        hi.y = std::max(hi.y, p.y);
+        hi.z = std::max(hi.z, p.z);
+    }
+    m_bounds_min = lo;
+    m_bounds_max = hi;
+    m_has_bounds = true;
 }

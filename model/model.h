@@ -79,6 +79,11 @@ public:
     // Throws Exception* when a face index lies outside the vertices.
     void applyUVs(const float* uv);
 
+    // Sets m_bounds_min and m_bounds_max to the smallest box holding every vertex position (model
+    // space). m_has_bounds stays false for a model without vertices or with a position that is not
+    // finite; such a model has no box to test against the view and is always drawn.
+    void computeBounds();
+
     Array<SimpleVertex> m_vertices;
     bool m_shader_flag = false;
     uint32_t m_faces_num = 0;
@@ -98,6 +103,9 @@ public:
     bool m_hidden = false;
     ID3D11Buffer* m_vertex_buffer = nullptr;
     ID3D11Buffer* m_index_buffer = nullptr;
+    bool m_has_bounds = false;
+    XMFLOAT3 m_bounds_min{0.0f, 0.0f, 0.0f};
+    XMFLOAT3 m_bounds_max{0.0f, 0.0f, 0.0f};
 
 private:
     // Throws Exception* unless every corner names a vertex below the vertex count.

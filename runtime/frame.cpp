@@ -10,6 +10,7 @@ DWORD g_startTick = 0;
 float g_now = 0.0f;
 float g_lastTime = 0.0f;
 bool g_paused = false;
+bool g_skipCoveredSkybox = true;
 
 void (*g_timelineAdvance)(float dt) = NULL;
 void (*g_timelineUnloadAll)() = NULL;
@@ -55,7 +56,10 @@ void renderFrame(Scene* scene)
     cb3.width = g_width;
     cb3.height = g_height;
     cb3.explodeTime = 0.0f;
-    renderSkybox(&cb3);
+    const bool covered = g_skipCoveredSkybox && scene->m_covers_view &&
+                         (float)g_width <= kCoverMaxAspect * (float)g_height;
+    if (!covered)
+        renderSkybox(&cb3);
 
     // The frame's only depth clear: the skybox was tested against the previous frame's depths.
     g_context->ClearDepthStencilView(g_depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);

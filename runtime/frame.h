@@ -23,6 +23,11 @@ extern bool g_paused;      // toggled by Space: while set the frame does not adv
 extern void (*g_timelineAdvance)(float dt);
 extern void (*g_timelineUnloadAll)();
 
+// Leave out the skybox pass when the scene covers the whole view (Scene::m_covers_view): the pass
+// would be drawn over at once, and its depths are cleared before the scene. On by default; tests
+// turn it off to compare pictures.
+extern bool g_skipCoveredSkybox;
+
 // Draws one frame of scene (loaded, with its shaders and its camera model set). A scene without a
 // camera model is drawn with an identity view.
 void renderFrame(Scene* scene);

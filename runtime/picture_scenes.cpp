@@ -58,6 +58,8 @@ SceneLoading::SceneLoading()
     quad->m_texture = kLoadingTexture;
     m_models[1] = quad;
     m_shader_mode = kLoadingMode;
+    // The bar's pixel shader writes every pixel of the quad opaque (alpha 1).
+    m_covers_view = true;
 }
 
 SceneLoading::~SceneLoading() {}

@@ -5,8 +5,11 @@
 #include "runtime/renderer.h"
 #include "runtime/shader.h"
 #include "runtime/texture_cache.h"
+#include "runtime/view_culling.h"
 
 const char* const g_defaultShaderMode = "1";
+bool g_frustumCulling = true;
+unsigned g_modelsCulled = 0;
 
 Scene::Scene()
 {
@@ -43,6 +46,7 @@ void Scene::load()
         }
         if (model->m_uv != NULL)
             model->applyUVs(model->m_uv);
+        model->computeBounds();
     }
 
     // Pass 2: the vertex and index buffers.
@@ -92,6 +96,11 @@ void Scene::render(ConstantBuffer* cb)
     g_context->VSSetConstantBuffers(0, 1, &g_constantBuffer);
     g_context->PSSetConstantBuffers(0, 1, &g_constantBuffer);
 
+    // The caller's view and projection, for the culling test (the block holds them transposed).
+    const XMMATRIX view = XMMatrixTranspose(cb->View);
+    const XMMATRIX projection = XMMatrixTranspose(cb->Projection);
+    g_modelsCulled = 0;
+
     TextureCache* textures = TextureCache::getInstance();
     for (UINT i = 0; i < m_models_num; i++)
     {
@@ -99,11 +108,20 @@ void Scene::render(ConstantBuffer* cb)
         if (model->getVertexCount() == 0 || model->m_hidden)
             continue;
 
+        // Set even for a model left out: the next frame's skybox pass draws with the state bound last.
         g_context->RSSetState(model->m_wireframe ? g_wireframeRasterizer : g_solidRasterizer);
 
-        cb->World = XMMatrixTranspose(model->getWorldMatrix());
+        const XMMATRIX world = model->getWorldMatrix();
+        const float explode_time = model->getExplodeTime();
+        if (g_frustumCulling && modelOutsideView(*model, world, view, projection, explode_time))
+        {
+            ++g_modelsCulled;
+            continue;
+        }
+
+        cb->World = XMMatrixTranspose(world);
         cb->atime = m_time;
-        cb->explodeTime = model->getExplodeTime();
+        cb->explodeTime = explode_time;
         cb->shaderFlag = model->m_shader_flag ? 1 : 0;
         g_context->UpdateSubresource(g_constantBuffer, 0, NULL, cb, 0, 0);
 

@@ -39,4 +39,15 @@ public:
     Model* m_camera;
     float m_time;
     const char* m_shader_mode;
+    // Set by a scene whose first drawn model is an opaque quad over the whole view (for aspect ratios
+    // up to kCoverMaxAspect): nothing drawn before it in a frame can show (the loading scene).
+    bool m_covers_view = false;
 };
+
+constexpr float kCoverMaxAspect = 7.0f;
+
+// Frustum culling in Scene::render: a model whose bounds lie wholly outside the view is not drawn.
+// On by default; tests turn it off to compare pictures.
+extern bool g_frustumCulling;
+// Models left out by the last Scene::render because they lay outside the view.
+extern unsigned g_modelsCulled;

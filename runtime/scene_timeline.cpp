@@ -1,8 +1,13 @@
 #include "runtime/scene_timeline.h"
 
+#include <utility>
+#include <vector>
+
+#include "model/data_prefetch.h"
 #include "runtime/frame.h"
 #include "runtime/picture_scenes.h"
 #include "runtime/scene.h"
+#include "scenes/content_scene.h"
 #include "scenes/scene1.h"
 #include "scenes/scene2.h"
 #include "scenes/scene3.h"
@@ -36,6 +41,16 @@ SceneTimeline* SceneTimeline::getInstance()
 
 void SceneTimeline::build()
 {
+    // The content scenes read their data files in this order while the loading frames are drawn: a
+    // worker reads them ahead. Each scene still gets every result, or the error of a file that does
+    // not open, at the very read (and loading step) where it asks for it.
+    std::vector<DataFileRead> plan;
+    scene1DataFiles(plan);
+    contentSceneDataFiles(kScene2Content, plan);
+    contentSceneDataFiles(kScene3Content, plan);
+    contentSceneDataFiles(kScene4Content, plan);
+    DataFilePrefetch prefetch(std::move(plan));
+
     addScene(new SceneLoading(), 1e-05f);
     addScene(new Scene1(), 60.0f);
     addScene(new Scene2(), 100.0f);

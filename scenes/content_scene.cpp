@@ -7,6 +7,7 @@
 #include "content_tables.h"
 #include "model/animated_float.h"
 #include "model/data_file.h"
+#include "model/data_prefetch.h"
 #include "model/model.h"
 #include "model/model_exploding.h"
 #include "runtime/scene.h"
@@ -20,9 +21,9 @@ namespace {
 float* loadTextureCoordinates(const std::string& path, const ContentModel& row) {
     const unsigned count = 6 * row.triangles;
     if (!(row.flags & kShortUV))
-        return loadFloatArray(path.c_str(), int(count));
+        return readFloatArray(path.c_str(), int(count));
     const unsigned short_count = 2 * row.triangles;
-    float* read = loadFloatArray(path.c_str(), int(short_count));
+    float* read = readFloatArray(path.c_str(), int(short_count));
     float* uv = new float[count]();
     std::copy(read, read + short_count, uv);
     delete[] read;
@@ -47,14 +48,14 @@ Model* buildModel(const ContentScene& content, unsigned index) {
 
     if (row.object) {
         const std::string stem = std::string(content.prefix) + row.object;
-        float* vertices = loadFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices));
+        float* vertices = readFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices));
         model->setVertices(vertices, row.vertices);
         delete[] vertices;
         if (content.triangle_lists) {
             const MeshTable& list = content.triangle_lists[index];
             model->setFaces(list.indices, list.triangles);
         } else {
-            int* faces = loadIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles));
+            int* faces = readIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles));
             model->setFaces(faces, row.triangles);
             delete[] faces;
         }
@@ -104,4 +105,18 @@ void loadContentScene(Scene& scene, const ContentScene& content) {
         reportLoadingStep();
     }
     scene.Scene::load();
+}
+
+void contentSceneDataFiles(const ContentScene& content, std::vector<DataFileRead>& reads) {
+    for (unsigned i = 0; i < content.models_num; ++i) {
+        const ContentModel& row = content.models[i];
+        if (!row.object)
+            continue;
+        const std::string stem = std::string(content.prefix) + row.object;
+        reads.push_back({stem + "_vertices.dat", false, int(3 * row.vertices)});
+        if (!content.triangle_lists)
+            reads.push_back({stem + "_faces.dat", true, int(3 * row.triangles)});
+        const unsigned uv_count = (row.flags & kShortUV) ? 2 * row.triangles : 6 * row.triangles;
+        reads.push_back({stem + "_uv.dat", false, int(uv_count)});
+    }
 }

@@ -1,7 +1,9 @@
 // Frame time of a scene of 550 models and about 154,000 triangles at 1280 x 720 on the headless
 // device: renderFrame (skybox, 550 draws with their constant uploads and texture lookups, present)
 // next to a raw OpenGL loop that draws the same vertex data with an equivalent program. Both wait
-// for the GPU at the end of every frame (glFinish).
+// for the GPU at the end of every frame (glFinish). BM_Ratio alternates the two frame by frame in
+// one process, from an overview (most spheres in sight) and from close up (many spheres outside the
+// view, which the raw loop does not draw at all), and reports the ratio of the median frames.
 //
 //   SDL_VIDEODRIVER=offscreen build/bench/runtime/runtime_frame_bench
 #include <benchmark/benchmark.h>
@@ -24,6 +26,10 @@
 #include "runtime/frame.h"
 #include "runtime/renderer.h"
 #include "runtime/scene.h"
+#include "runtime/view_culling.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace fs = std::filesystem;
 
@@ -168,6 +174,8 @@ void main() {
 
 struct RawModel
 {
+    Model* model = nullptr;
+    bool visible = true;  // drawn by rawFrame
     GLuint vao, vbo, ibo, texture;
     GLsizei indices;
     ConstantBuffer block;
@@ -289,6 +297,7 @@ RawGl* rawSetUp()
         if (m->getVertexCount() == 0)
             continue;
         RawModel r;
+        r.model = m;
         upload(r, m->m_vertices.getData(), m->getVertexCount(), m->m_faces, m->m_faces_num);
         r.texture = textures[i % 5];
         r.block = frame;
@@ -335,6 +344,8 @@ void rawFrame(RawGl* raw)
     for (size_t i = 0; i < raw->models.size(); i++)
     {
         const RawModel& r = raw->models[i];
+        if (!r.visible)
+            continue;
         glBindBufferRange(GL_UNIFORM_BUFFER, 0, raw->ubo, (i + 1) * raw->stride, sizeof(ConstantBuffer));
         glBindVertexArray(r.vao);
         glBindTextureUnit(0, r.texture);
@@ -373,6 +384,58 @@ void BM_RawGlFrame(benchmark::State& state)
     state.counters["triangles"] = double(g_triangles);
 }
 BENCHMARK(BM_RawGlFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Puts the camera of both loops at (0, y, z) turned by rx about x; the raw loop keeps only the models
+// that can be seen from there.
+void placeCamera(RawGl* raw, float y, float z, float rx)
+{
+    setConstantTracks(g_scene->m_camera, 0, y, z, rx, 0, 0);
+    XMMATRIX view = XMMatrixMultiply(XMMatrixTranslation(0, -y, -z), XMMatrixRotationX(-rx));
+    for (RawModel& r : raw->models)
+    {
+        r.block.View = XMMatrixTranspose(view);
+        r.visible = !modelOutsideView(*r.model, r.model->getWorldMatrix(), view, g_projection, 0.0f);
+    }
+    raw->sky.block.View = XMMatrixTranspose(XMMatrixRotationX(-rx));
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Arg 0: the overview; arg 1: close up, about half the spheres outside the view.
+void BM_Ratio(benchmark::State& state)
+{
+    setUp();
+    static RawGl* raw = rawSetUp();
+    if (state.range(0) == 0)
+        placeCamera(raw, -26, 30, 0.85f);
+    else
+        placeCamera(raw, -8, 6, 1.2f);
+    size_t visible = 0;
+    for (const RawModel& r : raw->models)
+        visible += r.visible;
+    std::vector<double> runtime_ms, raw_ms;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        renderFrame(g_scene);
+        gfxFinish(g_device);
+        const auto t1 = std::chrono::steady_clock::now();
+        rawFrame(raw);
+        const auto t2 = std::chrono::steady_clock::now();
+        runtime_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        raw_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["runtime_ms"] = median(runtime_ms);
+    state.counters["raw_ms"] = median(raw_ms);
+    state.counters["ratio"] = median(runtime_ms) / median(raw_ms);
+    state.counters["visible"] = double(visible);
+    state.counters["culled"] = double(g_modelsCulled);
+}
+BENCHMARK(BM_Ratio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 }  // namespace
 

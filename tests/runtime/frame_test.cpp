@@ -77,6 +77,8 @@ TEST(Frame, SkyboxPassThenDepthClearThenSceneWithTheCameraView)
     Model* quad = newQuadFacingMinusY(-1, 1, -1, 1, 3, 1, 1, 1);
     Scene* scene = loadedScene({camera, quad});
 
+    // The quad lies outside the view: keep it drawn, the frame's order is what is tested here.
+    g_frustumCulling = false;
     RecordingContext recorder(g_context);
     {
         Swapped<ID3D11DeviceContext> swap(g_context, &recorder);
@@ -120,6 +122,7 @@ TEST(Frame, SkyboxPassThenDepthClearThenSceneWithTheCameraView)
     EXPECT_NEAR(eye.z, 0.0f, 1e-6f);
     EXPECT_EQ(recorder.draws[6].block.shaderMod, 1);
     EXPECT_EQ(recorder.draws[6].block.width, kWidth);
+    g_frustumCulling = true;
 }
 
 TEST(Frame, ViewsUndoTheCameraModelsPlacement)
@@ -128,6 +131,8 @@ TEST(Frame, ViewsUndoTheCameraModelsPlacement)
     Model* camera = newCamera(3, -4, 2.5f, 0.7f, -0.4f, 2.1f);
     Scene* scene = loadedScene({camera, newQuadFacingMinusY(-1, 1, -1, 1, 3, 1, 1, 1)});
 
+    // The quad lies outside the view: keep it drawn, the frame's order is what is tested here.
+    g_frustumCulling = false;
     RecordingContext recorder(g_context);
     {
         Swapped<ID3D11DeviceContext> swap(g_context, &recorder);
@@ -148,6 +153,7 @@ TEST(Frame, ViewsUndoTheCameraModelsPlacement)
             EXPECT_NEAR(scenePass.m[r][c], identity.m[r][c], 1e-5f) << r << "," << c;
             EXPECT_NEAR(skyPass.m[r][c], identity.m[r][c], 1e-5f) << r << "," << c;
         }
+    g_frustumCulling = true;
 }
 
 TEST(Frame, SceneWithoutCameraIsDrawnWithTheIdentityView)

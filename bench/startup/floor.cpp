@@ -1,0 +1,136 @@
+// The floor of the demo's start-up on this machine: what any program that shows the same loading
+// frames must do. It opens a borderless window of the desktop's size with a GL 4.5 core context,
+// reads every file of the content pack (the working directory's data/ and shader.fx), compiles one
+// shader pair, draws and swaps one full-screen quad 721 times and writes its last frame as
+// DEMO_CAPTURE_DIR/frame-000721.png (the frame the demo's capture writes at its first timeline frame),
+// then exits.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kVertex = R"(#version 450
+const vec2 kCorners[4] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(1, 1));
+void main() { gl_Position = vec4(kCorners[gl_VertexID], 0.5, 1.0); }
+)";
+
+// The loading bar's picture: a white frame, its black inside and a red fill.
+const char* const kFragment = R"(#version 450
+uniform float progress;
+uniform vec2 size;
+out vec4 color;
+void main() {
+    vec2 p = gl_FragCoord.xy;
+    float xa = abs(p.x - size.x / 2.0) / size.x;
+    float ya = abs(p.y - size.y / 2.0) / size.y;
+    color = vec4(0.0, 0.0, 0.0, 1.0);
+    if (xa < 0.48 && ya < 0.1) {
+        color = vec4(1.0);
+        if (xa < 0.46 && ya < 0.08) {
+            color = vec4(0.0, 0.0, 0.0, 1.0);
+            if (xa < 0.44 && ya < 0.06 && p.x <= size.x * (0.06 + progress * 0.88))
+                color = vec4(1.0, 0.0, 0.0, 1.0);
+        }
+    }
+}
+)";
+
+GLuint compile(GLenum type, const char* text) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "floor: shader does not compile\n");
+        std::exit(1);
+    }
+    return s;
+}
+
+// Every byte of the content pack, read whole the way a loader would.
+size_t readContentPack() {
+    size_t total = 0;
+    std::vector<char> bytes;
+    std::vector<std::filesystem::path> files = {"shader.fx"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("data"))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        total += bytes.size();
+    }
+    return total;
+}
+
+}  // namespace
+
+int main() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Rect desktop;
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("floor", desktop.x, desktop.y, desktop.w, desktop.h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context || epoxy_gl_version() < 45) {
+        std::fprintf(stderr, "floor: no GL 4.5 window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(0);
+    SDL_ShowCursor(SDL_DISABLE);
+
+    const size_t pack_bytes = readContentPack();
+
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, kVertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragment));
+    glLinkProgram(program);
+    glUseProgram(program);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glViewport(0, 0, w, h);
+    glUniform2f(glGetUniformLocation(program, "size"), float(w), float(h));
+    const GLint progress = glGetUniformLocation(program, "progress");
+
+    const char* dir = std::getenv("DEMO_CAPTURE_DIR");
+    const int kFrames = 721;
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        glUniform1f(progress, float(frame) / float(kFrames));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (frame == kFrames && dir) {
+            std::vector<unsigned char> rgba(size_t(w) * h * 4);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            stbi_flip_vertically_on_write(1);
+            const std::string path = std::string(dir) + "/frame-000721.png";
+            stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4);
+            break;
+        }
+        SDL_GL_SwapWindow(window);
+    }
+    std::printf("floor: %zu bytes of content read, %d frames\n", pack_bytes, kFrames);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
