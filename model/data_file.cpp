@@ -304,7 +304,7 @@ inline uint64_t spaceMask(const char* p)
 
 // A plain "%f" token at t: an optional sign, digits with an optional point
 // (at most 19 digits in all, leading zeros included), an optional exponent
-// of one to four digits, and white space right after it. Such a token is
+// of one to eight digits, and white space right after it. Such a token is
 // consumed whole by fscanf; its value is taken here when it is exact
 // (exactFloat). On success t ends on the white space after the token.
 inline bool plainFloat(const char*& t, float& out)
@@ -318,16 +318,17 @@ inline bool plainFloat(const char*& t, float& out)
         ++t;
         fraction = appendDigits(t, mantissa);
     }
-    // 16 on one side may be more; over 19 the mantissa has overflowed.
-    if (whole + fraction == 0 || whole == 16 || fraction == 16 || whole + fraction > 19)
+    // Over 19 digits the mantissa may have overflowed. (Digits past the 16
+    // a side reads end the token on a byte that is no white space.)
+    if (whole + fraction == 0 || whole + fraction > 19)
         return false;
     int e = -fraction;
     if ((*t | 0x20) == 'e') {
         ++t;
         const bool exponent_negative = *t == '-';
         t += (*t == '-') | (*t == '+');
-        const int n = digitRun(t);
-        if (n == 0 || n > 4)
+        const int n = digitRun(t);  // more than 8 end on a digit: no white space
+        if (n == 0)
             return false;
         const int exponent = static_cast<int>(digitsValue(t, n));
         t += n;
@@ -336,7 +337,7 @@ inline bool plainFloat(const char*& t, float& out)
     return isSpace(static_cast<unsigned char>(*t)) && exactFloat(mantissa, e, negative, out);
 }
 
-// A plain "%d" token at t: an optional sign and one to fifteen digits with
+// A plain "%d" token at t: an optional sign and one to sixteen digits with
 // white space right after it (strtol's value, narrowed to int).
 inline bool plainInt(const char*& t, int& out)
 {
@@ -344,7 +345,7 @@ inline bool plainInt(const char*& t, int& out)
     t += (*t == '-') | (*t == '+');
     uint64_t magnitude = 0;
     const int n = appendDigits(t, magnitude);
-    if (n == 0 || n == 16 || !isSpace(static_cast<unsigned char>(*t)))
+    if (n == 0 || !isSpace(static_cast<unsigned char>(*t)))
         return false;
     const uint64_t value = negative ? 0 - magnitude : magnitude;
     out = static_cast<int>(static_cast<uint32_t>(value));
