@@ -21,8 +21,11 @@
 // The readers reproduce, conversion by conversion, what the C library's
 // fscanf does with "%f" and "%d": which bytes a conversion consumes (including
 // the bytes it consumes on the way to a failure), and the value it stores. The
-// file is read in large blocks and scanned in place, so the cost per number is
-// a short scan and one correctly rounded conversion.
+// file is read in large blocks and scanned in place. Plain tokens (sign,
+// digits, point, exponent, then white space: all fscanf consumes) are taken a
+// word at a time and converted exactly with one double operation where that
+// is exact; every other token goes through a byte-by-byte scan of fscanf's
+// own rules and a correctly rounded conversion.
 
 namespace {
 
