@@ -180,7 +180,7 @@ TEST(LoadFloatArray, MatchesFscanfAtTheEdgesOfTheFastPath)
         "16777217.00000000001 16777216.99999999999 16777217.0000000000 1.00000005960464478",
         "1.0000000596046448 1.00000005960464477 0.500000029802322388 0.50000002980232239",
         "3.40282356779733661e38 3.4028235677973366e38 3.4028235677973367e38",
-        // exactly halfway, written with a point: a product with a rounded 10^-k misses that
+        // exactly halfway, written with a point (a product with a rounded 10^-k would miss these)
         "780675.65625 1038469.78125 905679.53125 884882.53125 877723.03125 16777217.0 16777219.00",
         "8388608.50 -8388609.5 0.000030517578125 1.52587890625e-5 33554433.0e-1 3355443.3",
         // powers of ten at the edge of exactness, and out of the normal range
