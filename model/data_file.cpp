@@ -21,8 +21,11 @@
 // The readers reproduce, conversion by conversion, what the C library's
 // fscanf does with "%f" and "%d": which bytes a conversion consumes (including
 // the bytes it consumes on the way to a failure), and the value it stores. The
-// file is read in large blocks and scanned in place, so the cost per number is
-// a short scan and one correctly rounded conversion.
+// file is read in large blocks and scanned in place. Plain tokens (sign,
+// digits, point, exponent, then white space: all fscanf consumes) are taken a
+// word at a time and converted exactly with one double operation where that
+// is exact; every other token goes through a byte-by-byte scan of fscanf's
+// own rules and a correctly rounded conversion.
 
 namespace {
 
@@ -61,11 +64,14 @@ locale_t cLocale()
 
 // A window on the file addressed by absolute offsets. Bytes from m_pos (the
 // first byte no conversion has consumed) on stay in memory, so a token under
-// scan is always contiguous.
+// scan is always contiguous. Once the end of the file is in memory, kPad zero
+// bytes follow it, so word-wide scans may run past the last byte.
 class Input
 {
 public:
-    explicit Input(FILE* file) : m_file(file), m_buf(kBlock) {}
+    static constexpr std::size_t kPad = 128;
+
+    explicit Input(FILE* file) : m_file(file), m_cap(kBlock + kPad), m_buf(new char[m_cap]) {}
 
     // Byte at offset q (q >= m_pos), or EOF past the end of the file.
     int at(std::size_t q)
@@ -75,7 +81,7 @@ public:
         return more(q);
     }
 
-    const char* ptr(std::size_t q) const { return m_buf.data() + (q - m_base); }
+    const char* ptr(std::size_t q) const { return m_buf.get() + (q - m_base); }
 
     // Bytes in memory from m_pos on, reading more when fewer than n are there
     // and the file has more.
@@ -85,6 +91,9 @@ public:
             at(m_pos + n - 1);
         return m_len - (m_pos - m_base);
     }
+
+    // True once the last byte of the file is in memory (and the zero bytes after it).
+    bool atEnd() const { return m_eof; }
 
     std::size_t m_pos = 0;
 
@@ -98,21 +107,30 @@ private:
                 return EOF;
             // Drop what is consumed, make room, read on.
             const std::size_t keep = m_len - (m_pos - m_base);
-            std::memmove(m_buf.data(), m_buf.data() + (m_pos - m_base), keep);
+            std::memmove(m_buf.get(), m_buf.get() + (m_pos - m_base), keep);
             m_base = m_pos;
             m_len = keep;
-            if (m_buf.size() - m_len < kBlock / 2)
-                m_buf.resize(m_buf.size() * 2);
-            const std::size_t got = std::fread(m_buf.data() + m_len, 1, m_buf.size() - m_len, m_file);
-            if (got == 0)
-                m_eof = true;
+            if (m_cap - kPad - m_len < kBlock / 2) {
+                const std::size_t cap = 2 * m_cap;
+                std::unique_ptr<char[]> grown(new char[cap]);
+                std::memcpy(grown.get(), m_buf.get(), m_len);
+                m_buf = std::move(grown);
+                m_cap = cap;
+            }
+            const std::size_t want = m_cap - kPad - m_len;
+            const std::size_t got = std::fread(m_buf.get() + m_len, 1, want, m_file);
             m_len += got;
+            if (got < want) {  // end of file (or an error, which ends it as well)
+                m_eof = true;
+                std::memset(m_buf.get() + m_len, 0, kPad);
+            }
         }
         return static_cast<unsigned char>(m_buf[q - m_base]);
     }
 
     FILE* m_file;
-    std::vector<char> m_buf;
+    std::size_t m_cap;                // bytes allocated, kPad of them kept free
+    std::unique_ptr<char[]> m_buf;
     std::size_t m_base = 0;  // file offset of m_buf[0]
     std::size_t m_len = 0;   // bytes held
     bool m_eof = false;
@@ -141,6 +159,42 @@ float slowFloat(const char* begin, const char* end, bool& parsed)
                                                                    : std::strtof(token.c_str(), &stop);
     parsed = stop != token.c_str();
     return value;
+}
+
+// The correctly rounded float of mantissa * 10^e when one exact double
+// operation and the rounding to float give it (Clinger's fast path); false
+// where they might not, left to the general conversion.
+inline bool exactFloat(uint64_t mantissa, int e, bool negative, float& out)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissa == 0) {
+        out = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    if (mantissa > (uint64_t(1) << 53) || e < -22 || e > 22)
+        return false;
+    // Both operands are exact doubles (10^22 is the last power of ten that
+    // is), so d is the correctly rounded double.
+    double d = static_cast<double>(mantissa);
+    d = e < 0 ? d / kPowers[-e] : d * kPowers[e];
+    // Rounding d to float equals rounding the exact value unless d sits
+    // exactly halfway between two floats; outside the normal float range
+    // the general conversion decides as well.
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased < 1023 - 126 || biased > 1023 + 127)
+        return false;
+    if ((bits & 0x1fffffffu) == 0x10000000u)
+        return false;
+    uint32_t f;
+    const float rounded = static_cast<float>(d);
+    std::memcpy(&f, &rounded, sizeof f);
+    f |= static_cast<uint32_t>(negative) << 31;
+    std::memcpy(&out, &f, sizeof out);
+    return true;
 }
 
 // The digits of a decimal token as they are scanned, for the exact fast path:
@@ -174,44 +228,9 @@ struct DecimalDigits
         scale -= after_point ? 1 : 0;
     }
 
-    // The correctly rounded float when one exact double operation and the
-    // rounding to float give it; false where they might not (left to the
-    // general conversion).
     bool tryFast(bool negative, float& out) const
     {
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        if (too_long)
-            return false;
-        if (mantissa == 0) {
-            out = negative ? -0.0f : 0.0f;
-            return true;
-        }
-        if (mantissa > (uint64_t(1) << 53))
-            return false;
-        const int e = scale + (exponent_negative ? -exponent : exponent);
-        if (e < -22 || e > 22)
-            return false;
-        // Both operands are exact doubles, so d is the correctly rounded double.
-        double d = static_cast<double>(mantissa);
-        d = e < 0 ? d / kPowers[-e] : d * kPowers[e];
-        // Rounding d to float equals rounding the exact value unless d sits
-        // exactly halfway between two floats; outside the normal float range
-        // the general conversion decides as well.
-        uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-        if (biased < 1023 - 126 || biased > 1023 + 127)
-            return false;
-        if ((bits & 0x1fffffffu) == 0x10000000u)
-            return false;
-        uint32_t f;
-        const float rounded = static_cast<float>(d);
-        std::memcpy(&f, &rounded, sizeof f);
-        f |= static_cast<uint32_t>(negative) << 31;
-        std::memcpy(&out, &f, sizeof out);
-        return true;
+        return !too_long && exactFloat(mantissa, scale + (exponent_negative ? -exponent : exponent), negative, out);
     }
 };
 
@@ -249,6 +268,21 @@ inline uint64_t digitsValue(const char* p, int n)
     return chunk;
 }
 
+// Appends the run of digits at t (up to 16 of them) to value; returns how
+// many there were, 16 meaning "16 or more".
+inline int appendDigits(const char*& t, uint64_t& value)
+{
+    int n = digitRun(t);
+    value = value * kPowersOfTen[n] + digitsValue(t, n);
+    t += n;
+    if (n < 8)
+        return n;
+    const int more = digitRun(t);
+    value = value * kPowersOfTen[more] + digitsValue(t, more);
+    t += more;
+    return 8 + more;
+}
+
 // Bit i set when byte i of the 64 at p is white space.
 inline uint64_t spaceMask(const char* p)
 {
@@ -271,22 +305,73 @@ inline uint64_t spaceMask(const char* p)
 #endif
 }
 
-// Plain "%f" conversions straight from the buffer. The white space of 64-byte
+// A plain "%f" token at t: an optional sign, digits with an optional point
+// (at most 19 digits in all, leading zeros included), an optional exponent
+// of one to eight digits, and white space right after it. Such a token is
+// consumed whole by fscanf; its value is taken here when it is exact
+// (exactFloat). On success t ends on the white space after the token.
+inline bool plainFloat(const char*& t, float& out)
+{
+    const bool negative = *t == '-';
+    t += (*t == '-') | (*t == '+');  // no branch on the sign: it is random in the data
+    uint64_t mantissa = 0;
+    const int whole = appendDigits(t, mantissa);
+    int fraction = 0;
+    if (*t == '.') {
+        ++t;
+        fraction = appendDigits(t, mantissa);
+    }
+    // Over 19 digits the mantissa may have overflowed. (Digits past the 16
+    // a side reads end the token on a byte that is no white space.)
+    if (whole + fraction == 0 || whole + fraction > 19)
+        return false;
+    int e = -fraction;
+    if ((*t | 0x20) == 'e') {
+        ++t;
+        const bool exponent_negative = *t == '-';
+        t += (*t == '-') | (*t == '+');
+        const int n = digitRun(t);  // more than 8 end on a digit: no white space
+        if (n == 0)
+            return false;
+        const int exponent = static_cast<int>(digitsValue(t, n));
+        t += n;
+        e += exponent_negative ? -exponent : exponent;
+    }
+    return isSpace(static_cast<unsigned char>(*t)) && exactFloat(mantissa, e, negative, out);
+}
+
+// A plain "%d" token at t: an optional sign and one to sixteen digits with
+// white space right after it (strtol's value, narrowed to int).
+inline bool plainInt(const char*& t, int& out)
+{
+    const bool negative = *t == '-';
+    t += (*t == '-') | (*t == '+');
+    uint64_t magnitude = 0;
+    const int n = appendDigits(t, magnitude);
+    if (n == 0 || !isSpace(static_cast<unsigned char>(*t)))
+        return false;
+    const uint64_t value = negative ? 0 - magnitude : magnitude;
+    out = static_cast<int>(static_cast<uint32_t>(value));
+    return true;
+}
+
+// Plain conversions straight from the buffer. The white space of 64-byte
 // blocks is found first, so every token's start is known before the one ahead
-// of it is converted. A token is taken here when it is an optional sign,
-// digits with an optional point (at most 8 digits on either side) and white
-// space right after it; its value is exact (DecimalDigits::tryFast). Stops
-// before the first token it cannot take, or when the bytes in memory run low;
-// returns the number of elements stored.
-int scanFloatsFast(Input& in, float* out, int remaining)
+// of it is converted. A token is taken here when plain(t, value) takes it.
+// Stops before the first token it cannot take, or when the bytes in memory
+// run low before the end of the file; returns the number of elements stored.
+template <class T, bool (*plain)(const char*&, T&)>
+int scanFast(Input& in, T* out, int remaining)
 {
     constexpr std::size_t kWindow = 512;
     constexpr std::size_t kMargin = 128;  // a block and its longest token stay inside
+    static_assert(Input::kPad >= kMargin);
     const std::size_t avail = in.available(kWindow);
-    if (avail < kWindow)
+    if (avail < kWindow && !in.atEnd())
         return 0;
+    // Past the end of the file come zero bytes: no token reads beyond them.
     const char* const base = in.ptr(in.m_pos);
-    const char* const limit = base + (avail - kMargin);
+    const char* const limit = base + (in.atEnd() ? avail : avail - kMargin);
     const char* resume = base;
     int done = 0;
     uint64_t previous_space = 1;  // a token may start right at the first byte
@@ -300,27 +385,11 @@ int scanFloatsFast(Input& in, float* out, int remaining)
             if (t >= limit)
                 goto finish;
             const char* const start = t;
-            DecimalDigits decimal;
-            const bool negative = *t == '-';
-            t += (*t == '-') | (*t == '+');  // no branch on the sign: it is random in the data
-            const int whole = digitRun(t);
-            decimal.mantissa = digitsValue(t, whole);
-            t += whole;
-            int fraction = 0;
-            if (*t == '.') {
-                ++t;
-                fraction = digitRun(t);
-                decimal.mantissa = decimal.mantissa * kPowersOfTen[fraction] + digitsValue(t, fraction);
-                decimal.scale = -fraction;
-                t += fraction;
-            }
-            float value;
-            if (whole + fraction == 0 || whole == 8 || fraction == 8 ||
-                !isSpace(static_cast<unsigned char>(*t)) || !decimal.tryFast(negative, value)) {
+            if (!plain(t, out[done])) {
                 resume = start;
                 goto finish;
             }
-            out[done++] = value;
+            ++done;
             resume = t;
             if (done == remaining)
                 goto finish;
@@ -544,23 +613,31 @@ bool convertOne(Input& in, T& out, ScanOne scan_one)
     return true;
 }
 
+// count conversions into values: runs of plain tokens straight from the
+// buffer, anything else one conversion at a time.
+template <class T, bool (*plain)(const char*&, T&), class ScanOne>
+void convertAll(FILE* file, T* values, int count, ScanOne scan_one)
+{
+    Input in(file);
+    int i = 0;
+    while (i < count) {
+        const int n = scanFast<T, plain>(in, values + i, count - i);
+        i += n;
+        if (n > 0)
+            continue;  // the window ran low (read on) or a token needs the general way
+        if (!convertOne(in, values[i], scan_one))
+            break;
+        ++i;
+    }
+}
+
 }  // namespace
 
 float* loadFloatArray(const char* path, int count)
 {
     FileHandle file;
     float* values = allocateAfterOpening<float>(path, count, "can not open float array file", file);
-    Input in(file.get());
-    int i = 0;
-    while (i < count) {
-        const int n = scanFloatsFast(in, values + i, count - i);
-        i += n;
-        if (n > 0)
-            continue;  // the window ran low (read on) or a token needs the general way
-        if (!convertOne(in, values[i], scanFloat))
-            break;
-        ++i;
-    }
+    convertAll<float, plainFloat>(file.get(), values, count, scanFloat);
     return values;
 }
 
@@ -568,9 +645,6 @@ int* loadIntArray(const char* path, int count)
 {
     FileHandle file;
     int* values = allocateAfterOpening<int>(path, count, "can not open int array file", file);
-    Input in(file.get());
-    for (int i = 0; i < count; ++i)
-        if (!convertOne(in, values[i], scanInt))
-            break;
+    convertAll<int, plainInt>(file.get(), values, count, scanInt);
     return values;
 }

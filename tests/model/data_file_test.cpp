@@ -157,6 +157,106 @@ TEST(LoadFloatArray, MatchesFscanfOnRandomNumbers)
     expectFloatsLikeFscanf(content, count + 3);
 }
 
+// Tokens at the edges of what the reader converts straight from its buffer:
+// mantissas of 9 to 20 digits, powers of ten where one double operation
+// stops being exact, values whose nearest double is (or is not) halfway
+// between two floats, exponents, and tokens that end in something that is
+// not white space. Each case is met inside a long run of plain numbers, right
+// after it, and at the very end of the file.
+TEST(LoadFloatArray, MatchesFscanfAtTheEdgesOfTheFastPath)
+{
+    const char* cases[] = {
+        // 9 to 20 significant digits, leading zeros counted or not
+        "0.021276595 -0.021276595 +0.021276595 0.0212765957 0.45454547 -2.2407327 -0.0016785528",
+        "123456789 1234567890 12345678901 123456789012345 1234567890123456 12345678901234567",
+        "1234567890123456789 12345678901234567890 0.1234567890123456789 0.12345678901234567890",
+        "1234567890.123456789 12345678.12345678 1234567812345678.5 1.2345678123456781",
+        "0000000000000001.5 000000000000000001.5 0.0000000000000000001 0.00000000000000000001",
+        // 20 digits: 18446744073709551617 wraps to 1 in 64 bits
+        "1844674407.3709551617 18446744073709551617e-19 184467440737095516.17 1844674407370955161.7",
+        "9007199254740991 9007199254740992 9007199254740993 9007199254740992.5 90071992547409921",
+        "8388607.5 8388608.5 8388609.5 16777215.5 16777217 16777219 33554433 33554434 33554435",
+        // the nearest double is halfway between two floats, the exact value is not
+        "16777217.00000000001 16777216.99999999999 16777217.0000000000 1.00000005960464478",
+        "1.0000000596046448 1.00000005960464477 0.500000029802322388 0.50000002980232239",
+        "3.40282356779733661e38 3.4028235677973366e38 3.4028235677973367e38",
+        // exactly halfway, written with a point (a product with a rounded 10^-k would miss these)
+        "780675.65625 1038469.78125 905679.53125 884882.53125 877723.03125 16777217.0 16777219.00",
+        "8388608.50 -8388609.5 0.000030517578125 1.52587890625e-5 33554433.0e-1 3355443.3",
+        // powers of ten at the edge of exactness, and out of the normal range
+        "1e22 1e23 1e-22 1e-23 9007199254740991e22 9007199254740991e-22 9007199254740993e-22",
+        "4.5e22 45e21 1.5e-22 15e-23 123456789e-30 123456789e+30 1.6953209e-15 1.1945837e-17",
+        "1e38 3.4028235e38 3.4028236e38 3.5e38 1e39 1.1754944e-38 1.1754942e-38 1e-39 1e-45 1e-46",
+        "0.000000000000000000011754943 117549435e-46 1.4e-45 7e-46 -7e-46 1e-4000 1e4000 -1e9999",
+        // exponents of every form, complete or not
+        "1.5e3 1.5E+03 1.5e-03 1.e5 .5e1 -.5e-1 1e0 1e-0 1e0001 1e-0002 1e00001 1e000000000000000000001",
+        "1e 2", "1e+ 2", "1e- 2", "1E", "1e+", "1e5x 2", "1e5.5 2", "1e++5", "1ee5", "1e-5e5",
+        // tokens that do not end in white space, or are no plain number
+        "1.5x 2", "0.021276595,1 2", "1.5.5 2", "12345678901234567.5.5 2", "-0.0212765957- 2", "+-1",
+        "-0 +0 -0.0 -0e5 0e999999 -.0 0. -0.", "0x1.8p1 1", "nan 1", "infinity 1", ". 1", "- 1", "-. 1",
+        "1\x01 2", "99999999999999999999999999999 1",
+    };
+    std::string lead;
+    for (int i = 0; i < 200; ++i)
+        lead += std::to_string(i * 13 - 1000) + "." + std::to_string(100000000 + i * 7919) + (i % 3 ? " " : "\n");
+    for (const char* c : cases) {
+        expectFloatsLikeFscanf(c, 30);
+        expectFloatsLikeFscanf(lead + c + " 1.5\n" + lead, 440);
+        expectFloatsLikeFscanf(lead + c, 240);
+    }
+}
+
+// Pack-like "%.9g" text and random digit strings, bit for bit against fscanf.
+TEST(LoadFloatArray, MatchesFscanfOnRandomShortestAndLongDigitStrings)
+{
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::uniform_real_distribution<float> coordinate(-250.0f, 250.0f);
+    std::uniform_int_distribution<int> denominator(1, 1000);
+    const char* separators[] = {" ", "\n", "\t", "\r\n", "  "};
+    std::string content;
+    const int count = 60000;
+    char buf[96];
+    for (int i = 0; i < count; ++i) {
+        float f;
+        switch (i % 5) {
+        case 0: {
+            const uint32_t b = bits(rng);
+            std::memcpy(&f, &b, sizeof f);
+            if (!std::isfinite(f))
+                f = -0.0f;
+            break;
+        }
+        case 1: f = coordinate(rng); break;
+        case 2: {
+            const int d = denominator(rng);
+            f = static_cast<float>(std::uniform_int_distribution<int>(0, d)(rng)) / static_cast<float>(d);
+            break;
+        }
+        default: f = 0; break;
+        }
+        if (i % 5 < 3) {
+            std::snprintf(buf, sizeof buf, i % 2 ? "%.9g" : "%.8g", static_cast<double>(f));
+        } else {
+            // 1 to 20 random digits, a point somewhere (or none), an exponent sometimes.
+            std::string token = (bits(rng) % 2) ? "-" : "";
+            const int digits = 1 + static_cast<int>(bits(rng) % 20);
+            const int point = static_cast<int>(bits(rng) % (digits + 2)) - 1;
+            for (int k = 0; k < digits; ++k) {
+                if (k == point)
+                    token += '.';
+                token += static_cast<char>('0' + bits(rng) % 10);
+            }
+            if (bits(rng) % 3 == 0)
+                token += "e" + std::to_string(static_cast<int>(bits(rng) % 61) - 30);
+            std::snprintf(buf, sizeof buf, "%s", token.c_str());
+        }
+        content += buf;
+        content += separators[bits(rng) % 5];
+    }
+    expectFloatsLikeFscanf(content, count + 3);
+}
+
 TEST(LoadFloatArray, NumbersAcrossReadBlocksAndLongTokens)
 {
     // Long tokens and numbers that straddle the reader's block boundaries.
@@ -183,8 +283,21 @@ TEST(LoadIntArray, MatchesFscanfOnTrickyInput)
         "9223372036854775807 9223372036854775808 -9223372036854775808 -9223372036854775809",
         "99999999999999999999999 -99999999999999999999999", "x 1", "1e3 4", "\v1\f2\r3", "12abc 4",
     };
-    for (const char* c : cases)
+    std::string lead;
+    for (int i = 0; i < 300; ++i)
+        lead += std::to_string(i * 7919 - 1000000) + (i % 3 ? " " : "\n");
+    for (const char* c : cases) {
         expectIntsLikeFscanf(c, 8);
+        expectIntsLikeFscanf(lead + c + " 5\n" + lead, 620);
+        expectIntsLikeFscanf(lead + c, 310);
+    }
+    // Digit runs of every length from 1 to 20, signed and not.
+    std::string runs;
+    for (int n = 1; n <= 20; ++n)
+        for (const char* sign : {"", "-", "+"})
+            runs += sign + std::string("98765432109876543210").substr(0, n) + " ";
+    expectIntsLikeFscanf(runs, 61);
+    expectIntsLikeFscanf(lead + runs + lead, 661);
 }
 
 TEST(DataFileReaders, ZeroCountStillNeedsTheFile)
