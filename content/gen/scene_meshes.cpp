@@ -3,6 +3,7 @@
 // (the "ruve" meshes) and add planets, fields of parts, a coiled horn, a knot and picture
 // planes, each sized for the placement its scene gives it.
 #include <cmath>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -63,25 +64,39 @@ Mesh toPieceSpace(Mesh m, Vec3 t = {}) {
     return m;
 }
 
-// Planks (flat closed loops swept across the slot) and tiles on slot k.
-void addPlanks(Mesh& m, const Hull& h, int k, const OpenDecomposition& d, double lift) {
+// A part of a slot: (s, t) in [0, 1]^2 and the height above the skin.
+using SlotMap = std::function<Vec3(double s, double t, double h)>;
+SlotMap wholeSlot(const Hull& h, int k) {
+    return [&h, k](double s, double t, double hh) { return h.slot(k, s, t, hh); };
+}
+SlotMap subSlot(const Hull& h, int k, double s0, double s1, double t0, double t1) {
+    return [&h, k, s0, s1, t0, t1](double s, double t, double hh) {
+        return h.slot(k, s0 + (s1 - s0) * s, t0 + (t1 - t0) * t, hh);
+    };
+}
+
+// Planks (flat closed loops swept across the slot) and tiles on a slot.
+void addPlanks(Mesh& m, const SlotMap& at, const OpenDecomposition& d, double lift) {
     int nt = int(d.tubes.size());
     for (int i = 0; i < nt; ++i) {
         const TubeSpec& ts = d.tubes[i];
         auto f = [&, i](double u, double v) {
             double phi = 2 * kPi * u;
-            return h.slot(k, 0.5 + 0.5 * std::cos(phi), (i + 0.08 + 0.84 * v) / nt, lift + 0.12 + 0.1 * std::sin(phi));
+            return at(0.5 + 0.5 * std::cos(phi), (i + 0.08 + 0.84 * v) / nt, lift + 0.12 + 0.1 * std::sin(phi));
         };
-        SurfaceMap core = [&, i](double, double v) { return h.slot(k, 0.5, (i + 0.08 + 0.84 * v) / nt, lift + 0.12); };
+        SurfaceMap core = [&, i](double, double v) { return at(0.5, (i + 0.08 + 0.84 * v) / nt, lift + 0.12); };
         addTube(m, ts.n, ts.rings, ts.partial, f, {}, &core);
     }
     int q = d.quads;
     int cols = std::max(1, int(std::ceil(std::sqrt(double(q)))));
     for (int j = 0; j < q; ++j) {
         double cx = (j % cols + 0.5) / cols, cy = (j / cols + 0.5) / cols, e = 0.35 / cols;
-        addQuad(m, [&](double s, double t) { return h.slot(k, cx + (s - 0.5) * 2 * e, cy + (t - 0.5) * 2 * e, lift + 0.3); },
-                h.axis(k));
+        addQuad(m, [&](double s, double t) { return at(cx + (s - 0.5) * 2 * e, cy + (t - 0.5) * 2 * e, lift + 0.3); },
+                at(0.5, 0.5, -1.0));
     }
+}
+void addPlanks(Mesh& m, const Hull& h, int k, const OpenDecomposition& d, double lift) {
+    addPlanks(m, wholeSlot(h, k), d, lift);
 }
 
 // A rod between two points with rounded, pointed ends.
@@ -97,54 +112,125 @@ void addRod(Mesh& m, int n, int rings, bool twoCaps, Vec3 p0, Vec3 p1, double ra
     addCapsule(m, n, rings, twoCaps, f, (p0 + p1) * 0.5);
 }
 
-void addShape(Mesh& m, const Hull& h, int k, const PieceShape& s) {
-    switch (s.kind) {
-    case PieceShape::Capsule: {
-        // A cushion-shaped hull panel: the loop runs across the slot, the rings along it.
-        double lift = 0.05 * (k % 3);
-        auto f = [&, k, lift](double u, double v) {
-            double w = std::pow(std::sin(kPi * v), 0.18), phi = 2 * kPi * u;
-            return h.slot(k, v, 0.5 + 0.5 * w * std::cos(phi), lift + 0.15 + 0.13 * w * std::sin(phi));
-        };
-        Vec3 c = h.slot(k, 0.5, 0.5, lift + 0.15);
-        addCapsule(m, s.a, s.b, true, f, c);
-        break;
+// A cushion-shaped panel: the loop runs across the area, the rings along it.
+void addCushion(Mesh& m, const SlotMap& at, int n, int rings, double lift) {
+    auto f = [&, lift](double u, double v) {
+        double w = std::pow(std::sin(kPi * v), 0.18), phi = 2 * kPi * u;
+        return at(v, 0.5 + 0.5 * w * std::cos(phi), lift + 0.15 + 0.13 * w * std::sin(phi));
+    };
+    addCapsule(m, n, rings, true, f, at(0.5, 0.5, lift + 0.15));
+}
+
+void addRing(Mesh& m, const SlotMap& at, const Hull& h, int k, int a, int b, int holes, double size) {
+    Vec3 c = at(0.5, 0.5, 0.35), n = h.normal(k), e1{0, 1, 0};
+    Vec3 e2 = cross(n, e1);
+    double Rm = 0.3 * size * std::min(2 * h.L / h.along, 2 * kPi * h.radius(c.y) / h.around), rm = Rm * 0.3;
+    auto f = [=](double u, double v) {
+        double al = 2 * kPi * u, be = -2 * kPi * v;
+        Vec3 rho = e1 * std::cos(be) + e2 * std::sin(be);
+        return c + rho * (Rm + rm * std::cos(al)) + n * (rm * std::sin(al));
+    };
+    auto core = [=](double, double v) {
+        double be = -2 * kPi * v;
+        return c + (e1 * std::cos(be) + e2 * std::sin(be)) * Rm;
+    };
+    unsigned first = m.triangleCount();
+    addTorus(m, a, b, f, core);
+    // Windows: quads (0, 0) and, for a second, one half way round both ways.
+    std::vector<unsigned> drop;
+    if (holes >= 1) drop.insert(drop.end(), {first, first + 1});
+    if (holes >= 2) {
+        unsigned q = unsigned((b / 2) * a + a / 2);
+        drop.insert(drop.end(), {first + 2 * q, first + 2 * q + 1});
     }
-    case PieceShape::Half: {
-        Vec3 base = h.slot(k, 0.5, 0.5, 0.0);
-        Vec3 tip = base + h.normal(k) * (2.5 + 1.5 * hash01(k));
-        addRod(m, s.a, s.b, false, tip, base, 0.3, Vec3{0, 1, 0});
-        break;
+    removeTriangles(m, drop);
+}
+
+// A band of quads around a tube of n x rings cells, numbered so that its first ring of cells
+// reads (0,1,2,3), (3,2,4,5), (5,4,6,7), ...: ring 0 is 0, 3, 5, 7, ..., ring 1 is 1, 2, 4, 6, ...
+void addBand(Mesh& m, const SlotMap& at, int n, int rings) {
+    auto idx = [n](int ring, int c) {
+        c %= n;
+        if (ring == 0) return c == 0 ? 0 : 2 * c + 1;
+        if (ring == 1) return c == 0 ? 1 : 2 * c;
+        return 2 * n + (ring - 2) * n + c;
+    };
+    int base = int(m.vertexCount());
+    for (int sign : {1, -1}) {
+        m.pos.resize(3 * size_t(base));
+        std::vector<Vec3> p(size_t(n) * (rings + 1));
+        for (int j = 0; j <= rings; ++j)
+            for (int c = 0; c < n; ++c) {
+                double phi = sign * 2 * kPi * c / n, v = 0.06 + 0.88 * j / rings;
+                p[idx(j, c)] = at(v, 0.5 + 0.35 * std::cos(phi), 0.3 + 0.2 * std::sin(phi));
+            }
+        for (Vec3 q : p) m.pos.insert(m.pos.end(), {float(q.x), float(q.y), float(q.z)});
+        // Outward: the first triangle's normal points away from the band's axis.
+        Vec3 a = p[0], b = p[1], c = p[2], axis = at(0.06, 0.5, 0.3);
+        if (dot(cross(b - a, c - a), a - axis) > 0) break;
+        if (sign == -1) throw std::runtime_error("band orientation");
     }
-    case PieceShape::Torus: {
-        Vec3 c = h.slot(k, 0.5, 0.5, 0.35), n = h.normal(k), e1{0, 1, 0};
-        Vec3 e2 = cross(n, e1);
-        double Rm = 0.3 * std::min(2 * h.L / h.along, 2 * kPi * h.radius(c.y) / h.around), rm = Rm * 0.3;
-        auto f = [=](double u, double v) {
-            double a = 2 * kPi * u, b = -2 * kPi * v;
-            Vec3 rho = e1 * std::cos(b) + e2 * std::sin(b);
-            return c + rho * (Rm + rm * std::cos(a)) + n * (rm * std::sin(a));
-        };
-        auto core = [=](double, double v) {
-            double b = -2 * kPi * v;
-            return c + (e1 * std::cos(b) + e2 * std::sin(b)) * Rm;
-        };
-        addTorus(m, s.a, s.b, f, core);
-        break;
+    for (int j = 0; j < rings; ++j)
+        for (int c = 0; c < n; ++c) {
+            int a = idx(j, c), b = idx(j + 1, c), cc = idx(j + 1, c + 1), d = idx(j, c + 1);
+            m.tri.insert(m.tri.end(), {base + a, base + b, base + cc, base + a, base + cc, base + d});
+            float u0 = float(c) / n, u1 = float(c + 1) / n, v0 = float(j) / rings, v1 = float(j + 1) / rings;
+            m.uv.insert(m.uv.end(), {u0, v0, u0, v1, u1, v1, u0, v0, u1, v1, u1, v0});
+        }
+}
+
+void addDesign(Mesh& m, const Hull& h, int k, const PieceDesign& d) {
+    size_t np = d.parts.size();
+    unsigned lastFirst = 0;
+    int studs = 0;
+    for (const PiecePart& p : d.parts) studs += p.kind == PiecePart::Capsule || p.kind == PiecePart::Cone;
+    studs -= d.parts.back().kind == PiecePart::Capsule || d.parts.back().kind == PiecePart::Cone;
+    int cols = std::max(1, int(std::ceil(std::sqrt(double(std::max(1, studs))))));
+    int stud = 0;
+    for (size_t i = 0; i < np; ++i) {
+        const PiecePart& p = d.parts[i];
+        bool last = i + 1 == np;
+        SlotMap at = wholeSlot(h, k);
+        if (np > 1 && !last && studs > 0 && (p.kind == PiecePart::Capsule || p.kind == PiecePart::Cone)) {
+            // Studs in a grid on the first half of the slot.
+            int s = stud++;
+            double c0 = double(s % cols) / cols, r0 = double(s / cols) / cols;
+            at = subSlot(h, k, 0.5 * (c0 + 0.1 / cols), 0.5 * (c0 + 0.9 / cols), r0 + 0.1 / cols, r0 + 0.9 / cols);
+        } else if (np > 1) {
+            double s0 = studs > 0 ? 0.5 : double(i) / np, s1 = studs > 0 ? 1.0 : double(i + 1) / np;
+            at = subSlot(h, k, s0, s1, 0, 1);
+        }
+        lastFirst = m.triangleCount();
+        switch (p.kind) {
+        case PiecePart::Capsule: addCushion(m, at, p.a, p.b, 0.05 * (k % 3)); break;
+        case PiecePart::Torus: addRing(m, at, h, k, p.a, p.b, p.holes, np > 1 ? 0.5 : 1.0); break;
+        case PiecePart::Cone: {
+            Vec3 base = at(0.5, 0.5, 0.0), tip = at(0.5, 0.5, 0.8);
+            addRod(m, p.a, p.b, false, tip, base, 0.25 * h.L / h.along / cols, Vec3{0, 1, 0});
+            break;
+        }
+        case PiecePart::Half: {
+            Vec3 base = h.slot(k, 0.5, 0.5, 0.0);
+            Vec3 tip = base + h.normal(k) * (2.5 + 1.5 * hash01(k));
+            addRod(m, p.a, p.b, false, tip, base, 0.3, Vec3{0, 1, 0});
+            break;
+        }
+        case PiecePart::Planks: {
+            OpenDecomposition od;
+            if (!decomposeOpen(p.V, p.F, 1 + k % 3, od)) throw std::runtime_error("open piece");
+            addPlanks(m, at, od, 0.0);
+            break;
+        }
+        case PiecePart::Quads: {
+            OpenDecomposition od;
+            od.quads = p.a;
+            addPlanks(m, at, od, 0.0);
+            break;
+        }
+        case PiecePart::Band: addBand(m, at, p.a, p.b); break;
+        }
     }
-    case PieceShape::Open: {
-        OpenDecomposition d;
-        if (!decomposeOpen(s.V, s.F, 1 + k % 3, d)) throw std::runtime_error("open piece");
-        addPlanks(m, h, k, d, 0.0);
-        break;
-    }
-    case PieceShape::Quads: {
-        OpenDecomposition d;
-        d.quads = s.a;
-        addPlanks(m, h, k, d, 0.0);
-        break;
-    }
-    }
+    addFins(m, d.fins, lastFirst, m.triangleCount(), 0.6);
 }
 
 // ---------------------------------------------------------------- shared models
@@ -220,29 +306,97 @@ Mesh pictureQuad(bool back, bool turned = false) {
 }
 
 // The Scene1 ship: every piece in its own model space, in catalogue order.
-std::vector<Mesh> scene1Pieces(const std::vector<Scene1Row>& rows, const std::vector<PieceShape>& shapes) {
+std::vector<Mesh> scene1Pieces(const std::vector<Scene1Row>& rows, const std::vector<PieceShape>& shapes,
+                               const Scene1Design& design) {
     std::vector<Mesh> out(543);
     for (int k = 0; k < 543; ++k) {
         Mesh w;
         const PieceShape& s = shapes[k];
-        if (rows[k].piece == 681 || rows[k].piece == 682) {
+        const PieceDesign& d = design.pieces[k];
+        bool rod = (rows[k].piece == 681 || rows[k].piece == 682) && d.parts.size() == 1 &&
+                   d.parts[0].kind == PiecePart::Capsule;
+        if (rod) {
             double x = rows[k].piece == 681 ? -21 : 21;
             addRod(w, s.a, s.b, true, {x, -58, 12}, {x, 58, 12}, 1.2, {0, 0, 1});
         } else {
-            addShape(w, kShip1, k, s);
+            addDesign(w, kShip1, k, d);
         }
+        bool exact = d.parts[0].kind == PiecePart::Band || (d.parts[0].kind == PiecePart::Quads && d.parts[0].a == 1);
+        if (!exact && pairTriangles(w, d.unpaired) != d.unpaired)
+            throw std::runtime_error("piece row " + std::to_string(k) + ": pairs differ from its design");
         Vec3 t = rows[k].piece == 856 ? Vec3{-0.080438, -0.021685, 0.01642} : Vec3{};
         out[k] = toPieceSpace(w, t);
     }
     return out;
 }
 
+// Scene1's planet: 32 meridians of 15 vertices each, numbered meridian by meridian, with the
+// poles between meridians 21 and 22 (vertex 330) and 29 and 30 (vertex 451). Its quads run
+// from the pole side of each meridian pair, the first two being those of rings 13-14 and 9-10.
+Mesh scene1Sphere() {
+    const int n = 32, rings = 15;
+    auto idx = [](int j, int i) { j %= 32; return 15 * j + i + (j >= 22) + (j >= 30); };
+    const int top = 330, bottom = 451;
+    Mesh m;
+    m.pos.resize(3 * 482);
+    auto put = [&](int v, double th, double ph) {
+        m.pos[3 * v] = float(std::sin(th) * std::cos(ph));
+        m.pos[3 * v + 1] = float(std::sin(th) * std::sin(ph));
+        m.pos[3 * v + 2] = float(std::cos(th));
+    };
+    // Meridians run against the turn of (u around, v down) so that the quads face outwards.
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < rings; ++i) put(idx(j, i), kPi * (i + 1) / (rings + 1), -2 * kPi * j / n);
+    put(top, 0, 0);
+    put(bottom, kPi, 0);
+    auto uvOf = [&](int j, int i) { return std::pair<float, float>{float(j) / n, float(i + 1) / (rings + 1)}; };
+    auto tri = [&](int a, int b, int c, std::pair<float, float> ua, std::pair<float, float> ub, std::pair<float, float> uc) {
+        m.tri.insert(m.tri.end(), {a, b, c});
+        m.uv.insert(m.uv.end(), {ua.first, ua.second, ub.first, ub.second, uc.first, uc.second});
+    };
+    auto quad = [&](int j, int i) {  // (j, i+1), (j, i), (j+1, i), (j+1, i+1)
+        int a = idx(j, i + 1), b = idx(j, i), c = idx(j + 1, i), d = idx(j + 1, i + 1);
+        tri(a, b, c, uvOf(j, i + 1), uvOf(j, i), uvOf(j + 1, i));
+        tri(a, c, d, uvOf(j, i + 1), uvOf(j + 1, i), uvOf(j + 1, i + 1));
+    };
+    quad(0, 13);
+    quad(0, 9);
+    for (int j = 0; j < n; ++j)
+        for (int i = 13; i >= 0; --i)
+            if (!(j == 0 && (i == 13 || i == 9))) quad(j, i);
+    // Pole fans in pairs: (P, x_j+1, x_j), (P, x_j, x_j-1) at the top, (Q, y_j, y_j+1), (Q, y_j+1, y_j+2) below.
+    for (int j = 1; j < n; j += 2) {
+        std::pair<float, float> pu{float(j) / n, 0.f};
+        tri(top, idx(j + 1, 0), idx(j, 0), pu, uvOf(j + 1, 0), uvOf(j, 0));
+        tri(top, idx(j, 0), idx(j - 1, 0), pu, uvOf(j, 0), uvOf(j - 1, 0));
+    }
+    for (int j = 0; j < n; j += 2) {
+        std::pair<float, float> pu{float(j + 1) / n, 1.f};
+        tri(bottom, idx(j, 14), idx(j + 1, 14), pu, uvOf(j, 14), uvOf(j + 1, 14));
+        tri(bottom, idx(j + 1, 14), idx(j + 2, 14), pu, uvOf(j + 1, 14), uvOf(j + 2, 14));
+    }
+    return m;
+}
+
 // A coiled horn flaring into a bell: tubes one after another along a helix, with the
 // remainder as small valve plates.
 Mesh horn(long V, long F, int tubes) {
+    // A valve cap: a disc of twelve triangles round one vertex, at the horn's narrow end.
+    const int capN = 12;
     OpenDecomposition d;
-    if (!decomposeOpen(V, F, tubes, d)) throw std::runtime_error("horn");
+    if (!decomposeOpen(V - capN - 1, F - capN, tubes, d)) throw std::runtime_error("horn");
     Mesh m;
+    {
+        std::vector<int> ring{0};
+        m.pos.insert(m.pos.end(), {3.f, 0.f, -4.6f});
+        for (int i = 0; i < capN; ++i) {
+            double a = 2 * kPi * i / capN;
+            m.pos.insert(m.pos.end(), {float(3 + 0.5 * std::cos(a)), float(0.5 * std::sin(a)), -4.5f});
+            ring.push_back(i + 1);
+        }
+        ring.push_back(1);
+        addFan(m, ring, Vec3{3, 0, 0});
+    }
     int k = int(d.tubes.size());
     auto centre = [](double g) {
         double a = 2 * kPi * 3.5 * g;
@@ -471,7 +625,8 @@ std::vector<MeshFiles> buildAllMeshes() {
     std::vector<MeshFiles> out;
     std::vector<Scene1Row> rows = scene1Catalogue();
     std::vector<PieceShape> shapes = scene1PieceShapes(rows);
-    std::vector<Mesh> pieces = scene1Pieces(rows, shapes);
+    Scene1Design design = scene1Designs(rows, shapes);
+    std::vector<Mesh> pieces = scene1Pieces(rows, shapes, design);
     int skipPiece = -1;
     for (int k = 0; k < 543; ++k)
         if (rows[k].piece == 405) skipPiece = k;
@@ -482,8 +637,9 @@ std::vector<MeshFiles> buildAllMeshes() {
     // Scene1.
     for (int k = 0; k < 543; ++k) out.push_back(files(rows[k].stem, 1, k, pieces[k]));
     Mesh tuba = horn(32448, 60736, 140);
+    if (pairTriangles(tuba, design.tubaUnpaired) != design.tubaUnpaired) throw std::runtime_error("tuba pairs");
     out.push_back(files("data\\s1\\_Cube", 1, 544, boxFromTable({}, 1)));
-    out.push_back(files("data\\s1\\_Sphere.001", 1, 545, sphere(32, 15, 1)));
+    out.push_back(files("data\\s1\\_Sphere.001", 1, 545, scene1Sphere()));
     out.push_back(files("data\\s1\\_tuba", 1, 546, tuba));
     out.push_back(files("data\\s1\\_Plane.001", 1, 547, pictureQuad(false)));
     out.push_back(files("data\\s1\\_Plane", 1, 548, pictureQuad(false)));
