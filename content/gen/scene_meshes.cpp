@@ -559,21 +559,80 @@ Mesh icosphere(double radius, Vec3 c) {
     return m;
 }
 
-// Which side of a picture plane its scene's camera sees most from close by.
-bool pictureSeenFromBack(Vec3 pos, Vec3 rot, Vec3 scale, const double (*cams)[3], int ncam) {
-    // Normal of the model's +z side in the world: scale's inverse, then X, Y, Z rotations.
-    Vec3 n{0, 0, 1.0 / scale.z};
-    auto rx = [](Vec3 p, double a) { return Vec3{p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)}; };
-    auto ry = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)}; };
-    auto rz = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z}; };
-    n = normalize(rz(ry(rx(n, rot.x), rot.y), rot.z));
-    double s = 0;
-    for (int i = 0; i < ncam; ++i) {
-        Vec3 d = Vec3{cams[i][0], cams[i][1], cams[i][2]} - pos;
-        double l = std::sqrt(dot(d, d));
-        s += dot(n, d) / (l * l);
+#include "content/gen/picture_tracks.inc"
+
+}  // namespace
+
+// Six track values at time t: linear between keys, the first before the first key and the last
+// after the last one.
+static void trackAt(const double (*keys)[7], int n, double t, double out[6]) {
+    int i = 0;
+    while (i + 1 < n && keys[i + 1][0] <= t) ++i;
+    if (t <= keys[0][0] || i + 1 >= n) {
+        for (int k = 0; k < 6; ++k) out[k] = keys[t <= keys[0][0] ? 0 : n - 1][k + 1];
+        return;
     }
-    return s < 0;
+    double f = (t - keys[i][0]) / (keys[i + 1][0] - keys[i][0]);
+    for (int k = 0; k < 6; ++k) out[k] = keys[i][k + 1] + f * (keys[i + 1][k + 1] - keys[i][k + 1]);
+}
+
+static Vec3 rotX(Vec3 p, double a) { return {p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)}; }
+static Vec3 rotY(Vec3 p, double a) { return {p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)}; }
+static Vec3 rotZ(Vec3 p, double a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z}; }
+
+PictureSight pictureSight(const PicturePlacement& plane, const PicturePlacement& camera, const float* corners,
+                          const int* tri, double seconds, double from) {
+    PictureSight sight;
+    const double tanHalf = std::tan(kPi / 8), aspect = 16.0 / 9.0;
+    for (double t = from; t <= seconds; t += 1.0 / 30) {
+        double pl[6], cam[6];
+        if (plane.keys) trackAt(plane.keys, plane.n, t, pl);
+        else std::copy(plane.constant, plane.constant + 6, pl);
+        if (camera.keys) trackAt(camera.keys, camera.n, t, cam);
+        else std::copy(camera.constant, camera.constant + 6, cam);
+        Vec3 C{cam[0], cam[1], cam[2]};
+        auto world = [&](Vec3 p) {
+            p = {p.x * plane.scale[0], p.y * plane.scale[1], p.z * plane.scale[2]};
+            return rotZ(rotY(rotX(p, pl[3]), pl[4]), pl[5]) + Vec3{pl[0], pl[1], pl[2]};
+        };
+        auto corner = [&](int i) { return Vec3{corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]}; };
+        Vec3 w0 = world(corner(tri[0])), w1 = world(corner(tri[1])), w2 = world(corner(tri[2]));
+        bool front = dot(cross(w1 - w0, w2 - w0), C - w0) > 0;
+        // Seen when a point of the quad lies in the view: a 9 x 9 grid over its four corners.
+        bool seen = false;
+        Vec3 q[4] = {world(corner(0)), world(corner(1)), world(corner(2)), world(corner(3))};
+        for (int i = 0; i <= 8 && !seen; ++i)
+            for (int j = 0; j <= 8 && !seen; ++j) {
+                double u = i / 8.0, v = j / 8.0;
+                // Corners 0, 1, 2, 3 sit at (-1,-1), (1,-1), (-1,1), (1,1) of the quad.
+                Vec3 w = q[0] * ((1 - u) * (1 - v)) + q[1] * (u * (1 - v)) + q[2] * ((1 - u) * v) + q[3] * (u * v);
+                Vec3 e = rotX(rotY(rotZ(w - C, -cam[5]), -cam[4]), -cam[3]);
+                if (e.z > -0.1) continue;
+                double x = e.x / (-e.z * tanHalf * aspect), y = e.y / (-e.z * tanHalf);
+                seen = std::fabs(x) <= 1 && std::fabs(y) <= 1;
+            }
+        // Only where the picture is large enough to read: a tenth of the view's height or more.
+        double lo = 1e9, hi = -1e9;
+        for (Vec3 w : q) {
+            Vec3 e = rotX(rotY(rotZ(w - C, -cam[5]), -cam[4]), -cam[3]);
+            if (e.z > -0.1) { lo = -1e9, hi = 1e9; break; }
+            double x = e.x / (-e.z * tanHalf * aspect), y = e.y / (-e.z * tanHalf);
+            lo = std::min({lo, x, y}), hi = std::max({hi, x, y});
+        }
+        if (seen && hi - lo >= 0.5) ++(front ? sight.front : sight.back);
+        if (seen && hi - lo > sight.closestSize) sight.closestSize = hi - lo, sight.closest = t;
+    }
+    return sight;
+}
+
+namespace {
+
+// The side the camera sees most often between `from` and `seconds`, where the picture fills half
+// the view's height or more.
+bool pictureSeenFromBack(const PicturePlacement& plane, const PicturePlacement& camera, double seconds, double from = 0) {
+    Mesh q = pictureQuad(false);
+    PictureSight s = pictureSight(plane, camera, q.pos.data(), q.tri.data(), seconds, from);
+    return s.back > s.front;
 }
 
 // Whether a picture plane placed with these rotations and scale has the quad's +y pointing
@@ -587,8 +646,6 @@ bool pictureUpsideDown(Vec3 rot, Vec3 scale) {
     return up.z < -0.9;
 }
 
-const double kS2Camera[][3] = {{-78.95973,3414.1252,-6.764587}, {-78.95986,3414.1233,-6.764587}, {-100.09799,1528.3866,86.434845}, {-91.79637,1506.1996,86.34379}, {-13.988907,1470.471,73.564285}, {-529.9505,140.29944,-66.01661}, {-369.178,27.397053,-124.39997}, {-437.6758,-1656.1855,-50.319397}, {-484.8261,-1805.0789,-91.38691}, {1.781586,388.3036,-189.04105}, {123.62492,501.5673,-311.35168}, {138.01793,517.33984,-185.33853}, {141.94128,515.001,-187.44215}, {142.65244,515.593,-183.9278}, {134.34137,575.91815,-127.945435}, {129.13562,572.54236,-129.80939}, {180.28416,600.256,-49.967358}, {180.71472,599.4394,-49.935394}, {190.38602,605.77625,-37.934948}, {171.33891,586.64014,-64.478264}, {172.74637,587.8179,-66.09542}, {140.06493,553.6995,-99.405754}, {124.69168,542.0446,-152.64705}, {111.84309,533.81396,-163.54086}, {109.02267,532.0072,-165.93217}, {108.81206,531.8426,-166.08507}, {112.64025,533.5254,-161.51222}, {214.37944,582.97003,32.778545}, {316.7939,633.884,316.1219}, {93.01506,790.1131,236.65659}, {-137.00502,946.402,150.42786}, {-267.87387,1098.0836,87.648895}, {89.07013,1100.5646,97.46637}, {338.0757,1102.2345,-89.83204}, {338.0757,1102.2345,-89.83204}, {-176.42545,1596.4818,-89.81513}, {-391.9582,472.51285,-225.17357}, {-439.50323,-1.561399,-238.1001}, {-409.4941,-20.546673,-241.53906}, {-567.90796,-169.82855,-216.90663}, {-567.90796,-169.82855,-216.90663}};
-const double kS4Camera[][3] = {{848.0329,-54.382576,-11.874944}, {138.55115,-8.376695,-11.462433}, {16.244888,132.2434,-11.071327}, {30.02351,207.1976,-20.480314}, {5.591094,227.4757,-9.740078}};
 
 struct S3Piece {
     const char* object;
@@ -684,20 +741,28 @@ std::vector<MeshFiles> buildAllMeshes() {
             const char* obj;
             int row;
             Vec3 pos, rot, scale;
+            const double (*keys)[7] = nullptr;
+            int nkeys = 0;
         };
         const Pic pics[] = {
-            {"Plane.003", 16, {27.02195, 1818.1265, -4.782593}, {1.570797, 0.249309, 0}, {216.85735, 57.796, 109.01101}},
-            {"Plane.004", 17, {-427.25955, 526.7759, -90.3421}, {1.570797, 0.188221, 0}, {293.8853, 106.03338, 147.73186}},
+            {"Plane.003", 16, {27.02195, 1818.1265, -4.782593}, {1.570797, 0.249309, 0}, {216.85735, 57.796, 109.01101}, kS2Plane003Keys, 6},
+            {"Plane.004", 17, {-427.25955, 526.7759, -90.3421}, {1.570797, 0.188221, 0}, {293.8853, 106.03338, 147.73186}, kS2Plane004Keys, 6},
             {"Plane.007", 18, {184.41173, 601.868, -43.633278}, {-0.1519, 0.439675, 6.445233}, {0.898376, 3.020604, 0.316468}},
             {"Plane.012", 19, {142.34145, 516.24744, -175.97498}, {0.082967, 0.040799, 0.516891}, {1.771185, 12.960129, 0.833423}},
             {"Plane.013", 20, {124.034065, 532.2616, -196.39738}, {-3.452679, 0.281834, -1.191581}, {-6.529722, -6.529723, -6.529722}},
             {"Plane.014", 21, {-202.8936, 790.26514, -35.398552}, {1.538788, -2.510804, 2.556257}, {12.713109, 25.822676, 38.769833}},
             {"Plane.015", 22, {129.31487, 582.7788, -137.14178}, {-3.452679, 0.281834, -1.191581}, {6.057025, 6.057025, 6.057026}},
-            {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}},
+            {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}, kS2Plane011Keys, 3},
         };
-        for (const Pic& pc : pics)
-            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pc.pos, pc.rot, pc.scale, kS2Camera, 41),
+        PicturePlacement cam{kS2CameraKeys, 41};
+        for (const Pic& pc : pics) {
+            PicturePlacement pl{pc.keys, pc.nkeys, {pc.pos.x, pc.pos.y, pc.pos.z, pc.rot.x, pc.rot.y, pc.rot.z},
+                                {pc.scale.x, pc.scale.y, pc.scale.z}};
+            // The credit planes the camera passes close by from 40 to 50 s face it on that pass.
+            bool pass = pc.row == 19 || pc.row == 20 || pc.row == 22;
+            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pl, cam, pass ? 50.0 : 100.0, pass ? 40.0 : 0.0),
                                             pictureUpsideDown(pc.rot, pc.scale)));
+        }
     }
 
     // Scene3: the second ship, plated, with engines, deck fittings, containers, a landing
@@ -781,7 +846,8 @@ std::vector<MeshFiles> buildAllMeshes() {
         add("Sphere.003", 7, sphere(32, 15, 1));
         add("tuba", 8, tuba);
         const Vec3 pos{9.012486, 98.734, -4.654606}, rot{4.68376, -0.013833, -3.110455}, scale{38.150406, 16.552021, 38.150406};
-        add("Plane", 9, pictureQuad(pictureSeenFromBack(pos, rot, scale, kS4Camera, 5), pictureUpsideDown(rot, scale)));
+        PicturePlacement pl{nullptr, 0, {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z}, {scale.x, scale.y, scale.z}};
+        add("Plane", 9, pictureQuad(pictureSeenFromBack(pl, {kS4CameraKeys, 5}, 30.0), pictureUpsideDown(rot, scale)));
     }
     return out;
 }
