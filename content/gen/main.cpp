@@ -151,20 +151,23 @@ int writePack(const std::vector<MeshFiles>& meshes, const fs::path& root) {
     return ok ? 0 : 1;
 }
 
-// Facts of Scene1's tables, for comparing with what the program's data had.
+// Every stated figure of Scene1's tables beside the generated one; fails when one differs.
 int printStats() {
-    Scene1TableFacts f = scene1Facts(buildAllMeshes());
-    std::printf("vertices %ld triangles %ld smooth %ld/%ld\n", f.vertices, f.triangles, f.smoothV, f.smoothF);
-    std::printf("histogram 2-10 %d, 11-50 %d, 51-100 %d, 101-200 %d, 201-500 %d, 501-1000 %d, 1001-2000 %d, more %d\n",
-                f.histogram[0], f.histogram[1], f.histogram[2], f.histogram[3], f.histogram[4], f.histogram[5],
-                f.histogram[6], f.histogram[7]);
-    std::printf("tables with at most 108 triangles %d; median piece %ld vertices, %ld triangles\n", f.atMost108, f.medianV,
-                f.medianF);
-    std::printf("distinct lists %d: %d shared by %d models, %d single; most frequent %d, next %d\n", f.distinctLists,
-                f.sharedLists, f.modelsOnSharedLists, f.singleLists, f.mostFrequent, f.secondFrequent);
-    std::printf("closed %d, all-paired %d, paired triangles %ld, edges shared by three %ld, over 10 corners %d, max corners %u\n",
-                f.closedTables, f.allPairedTables, f.pairedTriangles, f.edgesSharedByThree, f.tablesOver10Corners, f.maxCorners);
-    return 0;
+    std::vector<MeshFiles> meshes;
+    try {
+        meshes = buildAllMeshes();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "content_gen: cannot build the meshes: %s\n", e.what());
+        return 1;
+    }
+    int differ = 0;
+    std::printf("%-80s %-28s %s\n", "figure", "stated", "generated");
+    for (const Figure& f : scene1Figures(scene1Facts(meshes))) {
+        std::printf("%-80s %-28s %s%s\n", f.name.c_str(), f.stated.c_str(), f.generated.c_str(), f.holds() ? "" : "   DIFFERS");
+        differ += !f.holds();
+    }
+    if (differ) std::fprintf(stderr, "content_gen: %d figures differ from the stated ones\n", differ);
+    return differ ? 1 : 0;
 }
 
 }  // namespace

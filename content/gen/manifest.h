@@ -63,4 +63,22 @@ struct FixedCount {
 };
 const std::vector<FixedCount>& fixedCounts();
 
+// A picture plane or a camera: linear key tracks (time, x, y, z, rx, ry, rz), or constant values.
+struct PicturePlacement {
+    const double (*keys)[7] = nullptr;
+    int n = 0;
+    double constant[6] = {0, 0, 0, 0, 0, 0};
+    double scale[3] = {1, 1, 1};
+};
+// Samples (30 a second from `from` to `seconds`) at which the camera sees a picture plane at a tenth of the
+// view's height or more, from the side
+// its first triangle faces and from the other. `corners` are the plane's four positions (corner
+// 0 at (-1,-1), 1 at (1,-1), 2 at (-1,1), 3 at (1,1) of the quad), `tri` its first triangle.
+struct PictureSight {
+    int front = 0, back = 0;
+    double closest = -1, closestSize = 0;  // when the picture is largest in view, and that size
+};
+PictureSight pictureSight(const PicturePlacement& plane, const PicturePlacement& camera, const float* corners,
+                          const int* tri, double seconds, double from = 0);
+
 }  // namespace content

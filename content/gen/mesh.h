@@ -54,6 +54,21 @@ void addTorus(Mesh& m, int a, int b, const SurfaceMap& f, const SurfaceMap& core
 // like the rest by `inside`.
 void addFan(Mesh& m, const std::vector<int>& ring, Vec3 inside);
 
+// Drops the given triangles (indices into the mesh's list) with their texture coordinates.
+void removeTriangles(Mesh& m, std::vector<unsigned> tris);
+// Fins: `count` small flaps, each a quad (u, v, w, x) = (u,v,w), (u,w,x) hinged on an edge u-v
+// that exactly two triangles of [firstTri, endTri) share, so that the hinge is shared by three.
+// Hinges are picked in list order among edges whose ends serve at most 6 corners and carry no
+// other fin. Throws when the range has too few such edges.
+void addFins(Mesh& m, int count, unsigned firstTri, unsigned endTri, double height);
+// Orders the triangles so that every one that has a partner comes in a consecutive pair
+// (a, b, c), (a, c, d) with its neighbour across the shared edge a-c, then leaves `unpaired`
+// triangles outside pairs (breaking pairs at the end of the list). Returns the number of triangles
+// outside pairs, counted as MeshStats counts them.
+unsigned pairTriangles(Mesh& m, unsigned unpaired);
+// Triangles outside consecutive (a,b,c),(a,c,d) pairs, counted greedily from the first.
+unsigned countUnpaired(const int* tri, unsigned F);
+
 // A set of primitives whose counts add up to exactly (V, F). Used for the meshes whose
 // counts are given: ragged tubes for the bulk, single quads for vertex-rich remainders.
 struct TubeSpec {

@@ -3,6 +3,7 @@
 // (the "ruve" meshes) and add planets, fields of parts, a coiled horn, a knot and picture
 // planes, each sized for the placement its scene gives it.
 #include <cmath>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -63,25 +64,39 @@ Mesh toPieceSpace(Mesh m, Vec3 t = {}) {
     return m;
 }
 
-// Planks (flat closed loops swept across the slot) and tiles on slot k.
-void addPlanks(Mesh& m, const Hull& h, int k, const OpenDecomposition& d, double lift) {
+// A part of a slot: (s, t) in [0, 1]^2 and the height above the skin.
+using SlotMap = std::function<Vec3(double s, double t, double h)>;
+SlotMap wholeSlot(const Hull& h, int k) {
+    return [&h, k](double s, double t, double hh) { return h.slot(k, s, t, hh); };
+}
+SlotMap subSlot(const Hull& h, int k, double s0, double s1, double t0, double t1) {
+    return [&h, k, s0, s1, t0, t1](double s, double t, double hh) {
+        return h.slot(k, s0 + (s1 - s0) * s, t0 + (t1 - t0) * t, hh);
+    };
+}
+
+// Planks (flat closed loops swept across the slot) and tiles on a slot.
+void addPlanks(Mesh& m, const SlotMap& at, const OpenDecomposition& d, double lift) {
     int nt = int(d.tubes.size());
     for (int i = 0; i < nt; ++i) {
         const TubeSpec& ts = d.tubes[i];
         auto f = [&, i](double u, double v) {
             double phi = 2 * kPi * u;
-            return h.slot(k, 0.5 + 0.5 * std::cos(phi), (i + 0.08 + 0.84 * v) / nt, lift + 0.12 + 0.1 * std::sin(phi));
+            return at(0.5 + 0.5 * std::cos(phi), (i + 0.08 + 0.84 * v) / nt, lift + 0.12 + 0.1 * std::sin(phi));
         };
-        SurfaceMap core = [&, i](double, double v) { return h.slot(k, 0.5, (i + 0.08 + 0.84 * v) / nt, lift + 0.12); };
+        SurfaceMap core = [&, i](double, double v) { return at(0.5, (i + 0.08 + 0.84 * v) / nt, lift + 0.12); };
         addTube(m, ts.n, ts.rings, ts.partial, f, {}, &core);
     }
     int q = d.quads;
     int cols = std::max(1, int(std::ceil(std::sqrt(double(q)))));
     for (int j = 0; j < q; ++j) {
         double cx = (j % cols + 0.5) / cols, cy = (j / cols + 0.5) / cols, e = 0.35 / cols;
-        addQuad(m, [&](double s, double t) { return h.slot(k, cx + (s - 0.5) * 2 * e, cy + (t - 0.5) * 2 * e, lift + 0.3); },
-                h.axis(k));
+        addQuad(m, [&](double s, double t) { return at(cx + (s - 0.5) * 2 * e, cy + (t - 0.5) * 2 * e, lift + 0.3); },
+                at(0.5, 0.5, -1.0));
     }
+}
+void addPlanks(Mesh& m, const Hull& h, int k, const OpenDecomposition& d, double lift) {
+    addPlanks(m, wholeSlot(h, k), d, lift);
 }
 
 // A rod between two points with rounded, pointed ends.
@@ -97,54 +112,125 @@ void addRod(Mesh& m, int n, int rings, bool twoCaps, Vec3 p0, Vec3 p1, double ra
     addCapsule(m, n, rings, twoCaps, f, (p0 + p1) * 0.5);
 }
 
-void addShape(Mesh& m, const Hull& h, int k, const PieceShape& s) {
-    switch (s.kind) {
-    case PieceShape::Capsule: {
-        // A cushion-shaped hull panel: the loop runs across the slot, the rings along it.
-        double lift = 0.05 * (k % 3);
-        auto f = [&, k, lift](double u, double v) {
-            double w = std::pow(std::sin(kPi * v), 0.18), phi = 2 * kPi * u;
-            return h.slot(k, v, 0.5 + 0.5 * w * std::cos(phi), lift + 0.15 + 0.13 * w * std::sin(phi));
-        };
-        Vec3 c = h.slot(k, 0.5, 0.5, lift + 0.15);
-        addCapsule(m, s.a, s.b, true, f, c);
-        break;
+// A cushion-shaped panel: the loop runs across the area, the rings along it.
+void addCushion(Mesh& m, const SlotMap& at, int n, int rings, double lift) {
+    auto f = [&, lift](double u, double v) {
+        double w = std::pow(std::sin(kPi * v), 0.18), phi = 2 * kPi * u;
+        return at(v, 0.5 + 0.5 * w * std::cos(phi), lift + 0.15 + 0.13 * w * std::sin(phi));
+    };
+    addCapsule(m, n, rings, true, f, at(0.5, 0.5, lift + 0.15));
+}
+
+void addRing(Mesh& m, const SlotMap& at, const Hull& h, int k, int a, int b, int holes, double size) {
+    Vec3 c = at(0.5, 0.5, 0.35), n = h.normal(k), e1{0, 1, 0};
+    Vec3 e2 = cross(n, e1);
+    double Rm = 0.3 * size * std::min(2 * h.L / h.along, 2 * kPi * h.radius(c.y) / h.around), rm = Rm * 0.3;
+    auto f = [=](double u, double v) {
+        double al = 2 * kPi * u, be = -2 * kPi * v;
+        Vec3 rho = e1 * std::cos(be) + e2 * std::sin(be);
+        return c + rho * (Rm + rm * std::cos(al)) + n * (rm * std::sin(al));
+    };
+    auto core = [=](double, double v) {
+        double be = -2 * kPi * v;
+        return c + (e1 * std::cos(be) + e2 * std::sin(be)) * Rm;
+    };
+    unsigned first = m.triangleCount();
+    addTorus(m, a, b, f, core);
+    // Windows: quads (0, 0) and, for a second, one half way round both ways.
+    std::vector<unsigned> drop;
+    if (holes >= 1) drop.insert(drop.end(), {first, first + 1});
+    if (holes >= 2) {
+        unsigned q = unsigned((b / 2) * a + a / 2);
+        drop.insert(drop.end(), {first + 2 * q, first + 2 * q + 1});
     }
-    case PieceShape::Half: {
-        Vec3 base = h.slot(k, 0.5, 0.5, 0.0);
-        Vec3 tip = base + h.normal(k) * (2.5 + 1.5 * hash01(k));
-        addRod(m, s.a, s.b, false, tip, base, 0.3, Vec3{0, 1, 0});
-        break;
+    removeTriangles(m, drop);
+}
+
+// A band of quads around a tube of n x rings cells, numbered so that its first ring of cells
+// reads (0,1,2,3), (3,2,4,5), (5,4,6,7), ...: ring 0 is 0, 3, 5, 7, ..., ring 1 is 1, 2, 4, 6, ...
+void addBand(Mesh& m, const SlotMap& at, int n, int rings) {
+    auto idx = [n](int ring, int c) {
+        c %= n;
+        if (ring == 0) return c == 0 ? 0 : 2 * c + 1;
+        if (ring == 1) return c == 0 ? 1 : 2 * c;
+        return 2 * n + (ring - 2) * n + c;
+    };
+    int base = int(m.vertexCount());
+    for (int sign : {1, -1}) {
+        m.pos.resize(3 * size_t(base));
+        std::vector<Vec3> p(size_t(n) * (rings + 1));
+        for (int j = 0; j <= rings; ++j)
+            for (int c = 0; c < n; ++c) {
+                double phi = sign * 2 * kPi * c / n, v = 0.06 + 0.88 * j / rings;
+                p[idx(j, c)] = at(v, 0.5 + 0.35 * std::cos(phi), 0.3 + 0.2 * std::sin(phi));
+            }
+        for (Vec3 q : p) m.pos.insert(m.pos.end(), {float(q.x), float(q.y), float(q.z)});
+        // Outward: the first triangle's normal points away from the band's axis.
+        Vec3 a = p[0], b = p[1], c = p[2], axis = at(0.06, 0.5, 0.3);
+        if (dot(cross(b - a, c - a), a - axis) > 0) break;
+        if (sign == -1) throw std::runtime_error("band orientation");
     }
-    case PieceShape::Torus: {
-        Vec3 c = h.slot(k, 0.5, 0.5, 0.35), n = h.normal(k), e1{0, 1, 0};
-        Vec3 e2 = cross(n, e1);
-        double Rm = 0.3 * std::min(2 * h.L / h.along, 2 * kPi * h.radius(c.y) / h.around), rm = Rm * 0.3;
-        auto f = [=](double u, double v) {
-            double a = 2 * kPi * u, b = -2 * kPi * v;
-            Vec3 rho = e1 * std::cos(b) + e2 * std::sin(b);
-            return c + rho * (Rm + rm * std::cos(a)) + n * (rm * std::sin(a));
-        };
-        auto core = [=](double, double v) {
-            double b = -2 * kPi * v;
-            return c + (e1 * std::cos(b) + e2 * std::sin(b)) * Rm;
-        };
-        addTorus(m, s.a, s.b, f, core);
-        break;
+    for (int j = 0; j < rings; ++j)
+        for (int c = 0; c < n; ++c) {
+            int a = idx(j, c), b = idx(j + 1, c), cc = idx(j + 1, c + 1), d = idx(j, c + 1);
+            m.tri.insert(m.tri.end(), {base + a, base + b, base + cc, base + a, base + cc, base + d});
+            float u0 = float(c) / n, u1 = float(c + 1) / n, v0 = float(j) / rings, v1 = float(j + 1) / rings;
+            m.uv.insert(m.uv.end(), {u0, v0, u0, v1, u1, v1, u0, v0, u1, v1, u1, v0});
+        }
+}
+
+void addDesign(Mesh& m, const Hull& h, int k, const PieceDesign& d) {
+    size_t np = d.parts.size();
+    unsigned lastFirst = 0;
+    int studs = 0;
+    for (const PiecePart& p : d.parts) studs += p.kind == PiecePart::Capsule || p.kind == PiecePart::Cone;
+    studs -= d.parts.back().kind == PiecePart::Capsule || d.parts.back().kind == PiecePart::Cone;
+    int cols = std::max(1, int(std::ceil(std::sqrt(double(std::max(1, studs))))));
+    int stud = 0;
+    for (size_t i = 0; i < np; ++i) {
+        const PiecePart& p = d.parts[i];
+        bool last = i + 1 == np;
+        SlotMap at = wholeSlot(h, k);
+        if (np > 1 && !last && studs > 0 && (p.kind == PiecePart::Capsule || p.kind == PiecePart::Cone)) {
+            // Studs in a grid on the first half of the slot.
+            int s = stud++;
+            double c0 = double(s % cols) / cols, r0 = double(s / cols) / cols;
+            at = subSlot(h, k, 0.5 * (c0 + 0.1 / cols), 0.5 * (c0 + 0.9 / cols), r0 + 0.1 / cols, r0 + 0.9 / cols);
+        } else if (np > 1) {
+            double s0 = studs > 0 ? 0.5 : double(i) / np, s1 = studs > 0 ? 1.0 : double(i + 1) / np;
+            at = subSlot(h, k, s0, s1, 0, 1);
+        }
+        lastFirst = m.triangleCount();
+        switch (p.kind) {
+        case PiecePart::Capsule: addCushion(m, at, p.a, p.b, 0.05 * (k % 3)); break;
+        case PiecePart::Torus: addRing(m, at, h, k, p.a, p.b, p.holes, np > 1 ? 0.5 : 1.0); break;
+        case PiecePart::Cone: {
+            Vec3 base = at(0.5, 0.5, 0.0), tip = at(0.5, 0.5, 0.8);
+            addRod(m, p.a, p.b, false, tip, base, 0.25 * h.L / h.along / cols, Vec3{0, 1, 0});
+            break;
+        }
+        case PiecePart::Half: {
+            Vec3 base = h.slot(k, 0.5, 0.5, 0.0);
+            Vec3 tip = base + h.normal(k) * (2.5 + 1.5 * hash01(k));
+            addRod(m, p.a, p.b, false, tip, base, 0.3, Vec3{0, 1, 0});
+            break;
+        }
+        case PiecePart::Planks: {
+            OpenDecomposition od;
+            if (!decomposeOpen(p.V, p.F, 1 + k % 3, od)) throw std::runtime_error("open piece");
+            addPlanks(m, at, od, 0.0);
+            break;
+        }
+        case PiecePart::Quads: {
+            OpenDecomposition od;
+            od.quads = p.a;
+            addPlanks(m, at, od, 0.0);
+            break;
+        }
+        case PiecePart::Band: addBand(m, at, p.a, p.b); break;
+        }
     }
-    case PieceShape::Open: {
-        OpenDecomposition d;
-        if (!decomposeOpen(s.V, s.F, 1 + k % 3, d)) throw std::runtime_error("open piece");
-        addPlanks(m, h, k, d, 0.0);
-        break;
-    }
-    case PieceShape::Quads: {
-        OpenDecomposition d;
-        d.quads = s.a;
-        addPlanks(m, h, k, d, 0.0);
-        break;
-    }
-    }
+    addFins(m, d.fins, lastFirst, m.triangleCount(), 0.6);
 }
 
 // ---------------------------------------------------------------- shared models
@@ -220,29 +306,97 @@ Mesh pictureQuad(bool back, bool turned = false) {
 }
 
 // The Scene1 ship: every piece in its own model space, in catalogue order.
-std::vector<Mesh> scene1Pieces(const std::vector<Scene1Row>& rows, const std::vector<PieceShape>& shapes) {
+std::vector<Mesh> scene1Pieces(const std::vector<Scene1Row>& rows, const std::vector<PieceShape>& shapes,
+                               const Scene1Design& design) {
     std::vector<Mesh> out(543);
     for (int k = 0; k < 543; ++k) {
         Mesh w;
         const PieceShape& s = shapes[k];
-        if (rows[k].piece == 681 || rows[k].piece == 682) {
+        const PieceDesign& d = design.pieces[k];
+        bool rod = (rows[k].piece == 681 || rows[k].piece == 682) && d.parts.size() == 1 &&
+                   d.parts[0].kind == PiecePart::Capsule;
+        if (rod) {
             double x = rows[k].piece == 681 ? -21 : 21;
             addRod(w, s.a, s.b, true, {x, -58, 12}, {x, 58, 12}, 1.2, {0, 0, 1});
         } else {
-            addShape(w, kShip1, k, s);
+            addDesign(w, kShip1, k, d);
         }
+        bool exact = d.parts[0].kind == PiecePart::Band || (d.parts[0].kind == PiecePart::Quads && d.parts[0].a == 1);
+        if (!exact && pairTriangles(w, d.unpaired) != d.unpaired)
+            throw std::runtime_error("piece row " + std::to_string(k) + ": pairs differ from its design");
         Vec3 t = rows[k].piece == 856 ? Vec3{-0.080438, -0.021685, 0.01642} : Vec3{};
         out[k] = toPieceSpace(w, t);
     }
     return out;
 }
 
+// Scene1's planet: 32 meridians of 15 vertices each, numbered meridian by meridian, with the
+// poles between meridians 21 and 22 (vertex 330) and 29 and 30 (vertex 451). Its quads run
+// from the pole side of each meridian pair, the first two being those of rings 13-14 and 9-10.
+Mesh scene1Sphere() {
+    const int n = 32, rings = 15;
+    auto idx = [](int j, int i) { j %= 32; return 15 * j + i + (j >= 22) + (j >= 30); };
+    const int top = 330, bottom = 451;
+    Mesh m;
+    m.pos.resize(3 * 482);
+    auto put = [&](int v, double th, double ph) {
+        m.pos[3 * v] = float(std::sin(th) * std::cos(ph));
+        m.pos[3 * v + 1] = float(std::sin(th) * std::sin(ph));
+        m.pos[3 * v + 2] = float(std::cos(th));
+    };
+    // Meridians run against the turn of (u around, v down) so that the quads face outwards.
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < rings; ++i) put(idx(j, i), kPi * (i + 1) / (rings + 1), -2 * kPi * j / n);
+    put(top, 0, 0);
+    put(bottom, kPi, 0);
+    auto uvOf = [&](int j, int i) { return std::pair<float, float>{float(j) / n, float(i + 1) / (rings + 1)}; };
+    auto tri = [&](int a, int b, int c, std::pair<float, float> ua, std::pair<float, float> ub, std::pair<float, float> uc) {
+        m.tri.insert(m.tri.end(), {a, b, c});
+        m.uv.insert(m.uv.end(), {ua.first, ua.second, ub.first, ub.second, uc.first, uc.second});
+    };
+    auto quad = [&](int j, int i) {  // (j, i+1), (j, i), (j+1, i), (j+1, i+1)
+        int a = idx(j, i + 1), b = idx(j, i), c = idx(j + 1, i), d = idx(j + 1, i + 1);
+        tri(a, b, c, uvOf(j, i + 1), uvOf(j, i), uvOf(j + 1, i));
+        tri(a, c, d, uvOf(j, i + 1), uvOf(j + 1, i), uvOf(j + 1, i + 1));
+    };
+    quad(0, 13);
+    quad(0, 9);
+    for (int j = 0; j < n; ++j)
+        for (int i = 13; i >= 0; --i)
+            if (!(j == 0 && (i == 13 || i == 9))) quad(j, i);
+    // Pole fans in pairs: (P, x_j+1, x_j), (P, x_j, x_j-1) at the top, (Q, y_j, y_j+1), (Q, y_j+1, y_j+2) below.
+    for (int j = 1; j < n; j += 2) {
+        std::pair<float, float> pu{float(j) / n, 0.f};
+        tri(top, idx(j + 1, 0), idx(j, 0), pu, uvOf(j + 1, 0), uvOf(j, 0));
+        tri(top, idx(j, 0), idx(j - 1, 0), pu, uvOf(j, 0), uvOf(j - 1, 0));
+    }
+    for (int j = 0; j < n; j += 2) {
+        std::pair<float, float> pu{float(j + 1) / n, 1.f};
+        tri(bottom, idx(j, 14), idx(j + 1, 14), pu, uvOf(j, 14), uvOf(j + 1, 14));
+        tri(bottom, idx(j + 1, 14), idx(j + 2, 14), pu, uvOf(j + 1, 14), uvOf(j + 2, 14));
+    }
+    return m;
+}
+
 // A coiled horn flaring into a bell: tubes one after another along a helix, with the
 // remainder as small valve plates.
 Mesh horn(long V, long F, int tubes) {
+    // A valve cap: a disc of twelve triangles round one vertex, at the horn's narrow end.
+    const int capN = 12;
     OpenDecomposition d;
-    if (!decomposeOpen(V, F, tubes, d)) throw std::runtime_error("horn");
+    if (!decomposeOpen(V - capN - 1, F - capN, tubes, d)) throw std::runtime_error("horn");
     Mesh m;
+    {
+        std::vector<int> ring{0};
+        m.pos.insert(m.pos.end(), {3.f, 0.f, -4.6f});
+        for (int i = 0; i < capN; ++i) {
+            double a = 2 * kPi * i / capN;
+            m.pos.insert(m.pos.end(), {float(3 + 0.5 * std::cos(a)), float(0.5 * std::sin(a)), -4.5f});
+            ring.push_back(i + 1);
+        }
+        ring.push_back(1);
+        addFan(m, ring, Vec3{3, 0, 0});
+    }
     int k = int(d.tubes.size());
     auto centre = [](double g) {
         double a = 2 * kPi * 3.5 * g;
@@ -405,21 +559,80 @@ Mesh icosphere(double radius, Vec3 c) {
     return m;
 }
 
-// Which side of a picture plane its scene's camera sees most from close by.
-bool pictureSeenFromBack(Vec3 pos, Vec3 rot, Vec3 scale, const double (*cams)[3], int ncam) {
-    // Normal of the model's +z side in the world: scale's inverse, then X, Y, Z rotations.
-    Vec3 n{0, 0, 1.0 / scale.z};
-    auto rx = [](Vec3 p, double a) { return Vec3{p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)}; };
-    auto ry = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)}; };
-    auto rz = [](Vec3 p, double a) { return Vec3{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z}; };
-    n = normalize(rz(ry(rx(n, rot.x), rot.y), rot.z));
-    double s = 0;
-    for (int i = 0; i < ncam; ++i) {
-        Vec3 d = Vec3{cams[i][0], cams[i][1], cams[i][2]} - pos;
-        double l = std::sqrt(dot(d, d));
-        s += dot(n, d) / (l * l);
+#include "content/gen/picture_tracks.inc"
+
+}  // namespace
+
+// Six track values at time t: linear between keys, the first before the first key and the last
+// after the last one.
+static void trackAt(const double (*keys)[7], int n, double t, double out[6]) {
+    int i = 0;
+    while (i + 1 < n && keys[i + 1][0] <= t) ++i;
+    if (t <= keys[0][0] || i + 1 >= n) {
+        for (int k = 0; k < 6; ++k) out[k] = keys[t <= keys[0][0] ? 0 : n - 1][k + 1];
+        return;
     }
-    return s < 0;
+    double f = (t - keys[i][0]) / (keys[i + 1][0] - keys[i][0]);
+    for (int k = 0; k < 6; ++k) out[k] = keys[i][k + 1] + f * (keys[i + 1][k + 1] - keys[i][k + 1]);
+}
+
+static Vec3 rotX(Vec3 p, double a) { return {p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)}; }
+static Vec3 rotY(Vec3 p, double a) { return {p.x * std::cos(a) + p.z * std::sin(a), p.y, -p.x * std::sin(a) + p.z * std::cos(a)}; }
+static Vec3 rotZ(Vec3 p, double a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z}; }
+
+PictureSight pictureSight(const PicturePlacement& plane, const PicturePlacement& camera, const float* corners,
+                          const int* tri, double seconds, double from) {
+    PictureSight sight;
+    const double tanHalf = std::tan(kPi / 8), aspect = 16.0 / 9.0;
+    for (double t = from; t <= seconds; t += 1.0 / 30) {
+        double pl[6], cam[6];
+        if (plane.keys) trackAt(plane.keys, plane.n, t, pl);
+        else std::copy(plane.constant, plane.constant + 6, pl);
+        if (camera.keys) trackAt(camera.keys, camera.n, t, cam);
+        else std::copy(camera.constant, camera.constant + 6, cam);
+        Vec3 C{cam[0], cam[1], cam[2]};
+        auto world = [&](Vec3 p) {
+            p = {p.x * plane.scale[0], p.y * plane.scale[1], p.z * plane.scale[2]};
+            return rotZ(rotY(rotX(p, pl[3]), pl[4]), pl[5]) + Vec3{pl[0], pl[1], pl[2]};
+        };
+        auto corner = [&](int i) { return Vec3{corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]}; };
+        Vec3 w0 = world(corner(tri[0])), w1 = world(corner(tri[1])), w2 = world(corner(tri[2]));
+        bool front = dot(cross(w1 - w0, w2 - w0), C - w0) > 0;
+        // Seen when a point of the quad lies in the view: a 9 x 9 grid over its four corners.
+        bool seen = false;
+        Vec3 q[4] = {world(corner(0)), world(corner(1)), world(corner(2)), world(corner(3))};
+        for (int i = 0; i <= 8 && !seen; ++i)
+            for (int j = 0; j <= 8 && !seen; ++j) {
+                double u = i / 8.0, v = j / 8.0;
+                // Corners 0, 1, 2, 3 sit at (-1,-1), (1,-1), (-1,1), (1,1) of the quad.
+                Vec3 w = q[0] * ((1 - u) * (1 - v)) + q[1] * (u * (1 - v)) + q[2] * ((1 - u) * v) + q[3] * (u * v);
+                Vec3 e = rotX(rotY(rotZ(w - C, -cam[5]), -cam[4]), -cam[3]);
+                if (e.z > -0.1) continue;
+                double x = e.x / (-e.z * tanHalf * aspect), y = e.y / (-e.z * tanHalf);
+                seen = std::fabs(x) <= 1 && std::fabs(y) <= 1;
+            }
+        // Only where the picture is large enough to read: a tenth of the view's height or more.
+        double lo = 1e9, hi = -1e9;
+        for (Vec3 w : q) {
+            Vec3 e = rotX(rotY(rotZ(w - C, -cam[5]), -cam[4]), -cam[3]);
+            if (e.z > -0.1) { lo = -1e9, hi = 1e9; break; }
+            double x = e.x / (-e.z * tanHalf * aspect), y = e.y / (-e.z * tanHalf);
+            lo = std::min({lo, x, y}), hi = std::max({hi, x, y});
+        }
+        if (seen && hi - lo >= 0.5) ++(front ? sight.front : sight.back);
+        if (seen && hi - lo > sight.closestSize) sight.closestSize = hi - lo, sight.closest = t;
+    }
+    return sight;
+}
+
+namespace {
+
+// The side the camera sees most often between `from` and `seconds`, where the picture fills half
+// the view's height or more.
+bool pictureSeenFromBack(const PicturePlacement& plane, const PicturePlacement& camera, double seconds, double from = 0) {
+    Mesh q = pictureQuad(false);
+    PictureSight s = pictureSight(plane, camera, q.pos.data(), q.tri.data(), seconds, from);
+    return s.back > s.front;
 }
 
 // Whether a picture plane placed with these rotations and scale has the quad's +y pointing
@@ -433,8 +646,6 @@ bool pictureUpsideDown(Vec3 rot, Vec3 scale) {
     return up.z < -0.9;
 }
 
-const double kS2Camera[][3] = {{-78.95973,3414.1252,-6.764587}, {-78.95986,3414.1233,-6.764587}, {-100.09799,1528.3866,86.434845}, {-91.79637,1506.1996,86.34379}, {-13.988907,1470.471,73.564285}, {-529.9505,140.29944,-66.01661}, {-369.178,27.397053,-124.39997}, {-437.6758,-1656.1855,-50.319397}, {-484.8261,-1805.0789,-91.38691}, {1.781586,388.3036,-189.04105}, {123.62492,501.5673,-311.35168}, {138.01793,517.33984,-185.33853}, {141.94128,515.001,-187.44215}, {142.65244,515.593,-183.9278}, {134.34137,575.91815,-127.945435}, {129.13562,572.54236,-129.80939}, {180.28416,600.256,-49.967358}, {180.71472,599.4394,-49.935394}, {190.38602,605.77625,-37.934948}, {171.33891,586.64014,-64.478264}, {172.74637,587.8179,-66.09542}, {140.06493,553.6995,-99.405754}, {124.69168,542.0446,-152.64705}, {111.84309,533.81396,-163.54086}, {109.02267,532.0072,-165.93217}, {108.81206,531.8426,-166.08507}, {112.64025,533.5254,-161.51222}, {214.37944,582.97003,32.778545}, {316.7939,633.884,316.1219}, {93.01506,790.1131,236.65659}, {-137.00502,946.402,150.42786}, {-267.87387,1098.0836,87.648895}, {89.07013,1100.5646,97.46637}, {338.0757,1102.2345,-89.83204}, {338.0757,1102.2345,-89.83204}, {-176.42545,1596.4818,-89.81513}, {-391.9582,472.51285,-225.17357}, {-439.50323,-1.561399,-238.1001}, {-409.4941,-20.546673,-241.53906}, {-567.90796,-169.82855,-216.90663}, {-567.90796,-169.82855,-216.90663}};
-const double kS4Camera[][3] = {{848.0329,-54.382576,-11.874944}, {138.55115,-8.376695,-11.462433}, {16.244888,132.2434,-11.071327}, {30.02351,207.1976,-20.480314}, {5.591094,227.4757,-9.740078}};
 
 struct S3Piece {
     const char* object;
@@ -471,7 +682,8 @@ std::vector<MeshFiles> buildAllMeshes() {
     std::vector<MeshFiles> out;
     std::vector<Scene1Row> rows = scene1Catalogue();
     std::vector<PieceShape> shapes = scene1PieceShapes(rows);
-    std::vector<Mesh> pieces = scene1Pieces(rows, shapes);
+    Scene1Design design = scene1Designs(rows, shapes);
+    std::vector<Mesh> pieces = scene1Pieces(rows, shapes, design);
     int skipPiece = -1;
     for (int k = 0; k < 543; ++k)
         if (rows[k].piece == 405) skipPiece = k;
@@ -482,8 +694,9 @@ std::vector<MeshFiles> buildAllMeshes() {
     // Scene1.
     for (int k = 0; k < 543; ++k) out.push_back(files(rows[k].stem, 1, k, pieces[k]));
     Mesh tuba = horn(32448, 60736, 140);
+    if (pairTriangles(tuba, design.tubaUnpaired) != design.tubaUnpaired) throw std::runtime_error("tuba pairs");
     out.push_back(files("data\\s1\\_Cube", 1, 544, boxFromTable({}, 1)));
-    out.push_back(files("data\\s1\\_Sphere.001", 1, 545, sphere(32, 15, 1)));
+    out.push_back(files("data\\s1\\_Sphere.001", 1, 545, scene1Sphere()));
     out.push_back(files("data\\s1\\_tuba", 1, 546, tuba));
     out.push_back(files("data\\s1\\_Plane.001", 1, 547, pictureQuad(false)));
     out.push_back(files("data\\s1\\_Plane", 1, 548, pictureQuad(false)));
@@ -528,20 +741,28 @@ std::vector<MeshFiles> buildAllMeshes() {
             const char* obj;
             int row;
             Vec3 pos, rot, scale;
+            const double (*keys)[7] = nullptr;
+            int nkeys = 0;
         };
         const Pic pics[] = {
-            {"Plane.003", 16, {27.02195, 1818.1265, -4.782593}, {1.570797, 0.249309, 0}, {216.85735, 57.796, 109.01101}},
-            {"Plane.004", 17, {-427.25955, 526.7759, -90.3421}, {1.570797, 0.188221, 0}, {293.8853, 106.03338, 147.73186}},
+            {"Plane.003", 16, {27.02195, 1818.1265, -4.782593}, {1.570797, 0.249309, 0}, {216.85735, 57.796, 109.01101}, kS2Plane003Keys, 6},
+            {"Plane.004", 17, {-427.25955, 526.7759, -90.3421}, {1.570797, 0.188221, 0}, {293.8853, 106.03338, 147.73186}, kS2Plane004Keys, 6},
             {"Plane.007", 18, {184.41173, 601.868, -43.633278}, {-0.1519, 0.439675, 6.445233}, {0.898376, 3.020604, 0.316468}},
             {"Plane.012", 19, {142.34145, 516.24744, -175.97498}, {0.082967, 0.040799, 0.516891}, {1.771185, 12.960129, 0.833423}},
             {"Plane.013", 20, {124.034065, 532.2616, -196.39738}, {-3.452679, 0.281834, -1.191581}, {-6.529722, -6.529723, -6.529722}},
             {"Plane.014", 21, {-202.8936, 790.26514, -35.398552}, {1.538788, -2.510804, 2.556257}, {12.713109, 25.822676, 38.769833}},
             {"Plane.015", 22, {129.31487, 582.7788, -137.14178}, {-3.452679, 0.281834, -1.191581}, {6.057025, 6.057025, 6.057026}},
-            {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}},
+            {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}, kS2Plane011Keys, 3},
         };
-        for (const Pic& pc : pics)
-            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pc.pos, pc.rot, pc.scale, kS2Camera, 41),
+        PicturePlacement cam{kS2CameraKeys, 41};
+        for (const Pic& pc : pics) {
+            PicturePlacement pl{pc.keys, pc.nkeys, {pc.pos.x, pc.pos.y, pc.pos.z, pc.rot.x, pc.rot.y, pc.rot.z},
+                                {pc.scale.x, pc.scale.y, pc.scale.z}};
+            // The credit planes the camera passes close by from 40 to 50 s face it on that pass.
+            bool pass = pc.row == 19 || pc.row == 20 || pc.row == 22;
+            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pl, cam, pass ? 50.0 : 100.0, pass ? 40.0 : 0.0),
                                             pictureUpsideDown(pc.rot, pc.scale)));
+        }
     }
 
     // Scene3: the second ship, plated, with engines, deck fittings, containers, a landing
@@ -625,7 +846,8 @@ std::vector<MeshFiles> buildAllMeshes() {
         add("Sphere.003", 7, sphere(32, 15, 1));
         add("tuba", 8, tuba);
         const Vec3 pos{9.012486, 98.734, -4.654606}, rot{4.68376, -0.013833, -3.110455}, scale{38.150406, 16.552021, 38.150406};
-        add("Plane", 9, pictureQuad(pictureSeenFromBack(pos, rot, scale, kS4Camera, 5), pictureUpsideDown(rot, scale)));
+        PicturePlacement pl{nullptr, 0, {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z}, {scale.x, scale.y, scale.z}};
+        add("Plane", 9, pictureQuad(pictureSeenFromBack(pl, {kS4CameraKeys, 5}, 30.0), pictureUpsideDown(rot, scale)));
     }
     return out;
 }

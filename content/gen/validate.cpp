@@ -1,5 +1,7 @@
 #include "content/gen/validate.h"
 
+#include "content/gen/scene1_sizes.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -58,6 +60,29 @@ Scene1TableFacts scene1Facts(const std::vector<MeshFiles>& meshes) {
         f.pairedTriangles += s.pairedTriangles;
         f.edgesSharedByThree += s.edgesSharedByThree;
         if (m.row < 543) pv.push_back(m.V), pf.push_back(m.F);
+        if (m.row < 543) f.piecesMaxCorners = std::max(f.piecesMaxCorners, s.maxCornersPerVertex);
+        if (m.row == 546) f.tubaMaxCorners = s.maxCornersPerVertex;
+        auto begins = [&](std::initializer_list<int> want) {
+            return m.mesh.tri.size() >= want.size() && std::equal(want.begin(), want.end(), m.mesh.tri.begin());
+        };
+        if (m.row == 0) f.model0Begins = begins({0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5, 5, 4, 6, 5, 6, 7, 7, 6, 8, 7, 8, 9});
+        if (m.row == 136) f.model136 = m.F == 2 && begins({0, 1, 2, 0, 2, 3});
+        if (m.row == 545) {
+            f.sphereBegins = begins({14, 13, 28, 14, 28, 29, 10, 9, 24, 10, 24, 25});
+            std::vector<int> corners(m.V, 0);
+            for (int i : m.mesh.tri) ++corners[i];
+            for (unsigned v = 0; v < m.V; ++v)
+                if (corners[v] == 32) f.sphereVertices32.push_back(int(v));
+        }
+    }
+    for (const MeshFiles& m : meshes) {
+        if (m.scene != 3 || m.row != 2) continue;
+        std::vector<int> corners(m.V, 0);
+        for (int i : m.mesh.tri) ++corners[i];
+        for (int c : corners) {
+            if (c >= 11 && c <= 14) ++f.ruveOver10[c - 11];
+            if (c > 14) ++f.ruveOver14;
+        }
     }
     std::vector<int> uses;
     for (auto& [l, n] : lists) {
@@ -76,6 +101,40 @@ Scene1TableFacts scene1Facts(const std::vector<MeshFiles>& meshes) {
         f.medianF = pf[pf.size() / 2];
     }
     return f;
+}
+
+std::vector<Figure> scene1Figures(const Scene1TableFacts& f) {
+    using S = Scene1Stated;
+    auto n = [](long v) { return std::to_string(v); };
+    auto yes = [](bool b) { return std::string(b ? "as quoted" : "differs"); };
+    std::string s32;
+    for (int v : f.sphereVertices32) s32 += (s32.empty() ? "" : " and ") + std::to_string(v);
+    return {
+        {"vertices / triangles", "77820 / 147650", n(f.vertices) + " / " + n(f.triangles)},
+        {"smooth vertices / triangles", "22351 / 42358", n(f.smoothV) + " / " + n(f.smoothF)},
+        {"histogram 2-10, 11-50, 51-100, 101-200, 201-500, 501-1000, 1001-2000, more", "6 68 87 292 60 32 2 1",
+         n(f.histogram[0]) + " " + n(f.histogram[1]) + " " + n(f.histogram[2]) + " " + n(f.histogram[3]) + " " +
+             n(f.histogram[4]) + " " + n(f.histogram[5]) + " " + n(f.histogram[6]) + " " + n(f.histogram[7])},
+        {"tables with at most 108 triangles", "314", n(f.atMost108)},
+        {"median piece vertices / triangles", "56 / 108", n(f.medianV) + " / " + n(f.medianF)},
+        {"distinct lists (shared / models on them / single)", n(S::distinct) + " (" + n(S::shared) + " / " + n(S::onShared) + " / " + n(S::single) + ")",
+         n(f.distinctLists) + " (" + n(f.sharedLists) + " / " + n(f.modelsOnSharedLists) + " / " + n(f.singleLists) + ")"},
+        {"most frequent list / next", "58 / 50", n(f.mostFrequent) + " / " + n(f.secondFrequent)},
+        {"closed / open tables", n(S::closed) + " / " + n(548 - S::closed), n(f.closedTables) + " / " + n(548 - f.closedTables)},
+        {"tables made only of (a,b,c),(a,c,d) pairs", n(S::allPaired), n(f.allPairedTables)},
+        {"triangles in such pairs", n(S::paired), n(f.pairedTriangles)},
+        {"edges shared by three triangles", n(S::edgesShared3), n(f.edgesSharedByThree)},
+        {"tables with a vertex of more than 10 corners", n(S::tablesOver10), n(f.tablesOver10Corners)},
+        {"most corners at one vertex: all / pieces / tuba", "32 / " + n(S::piecesMaxCorners) + " / " + n(S::tubaMaxCorners),
+         n(f.maxCorners) + " / " + n(f.piecesMaxCorners) + " / " + n(f.tubaMaxCorners)},
+        {"model 0's first eight triangles", "as quoted", yes(f.model0Begins)},
+        {"model 136's triangles", "as quoted", yes(f.model136)},
+        {"the sphere's first four triangles", "as quoted", yes(f.sphereBegins)},
+        {"the sphere's 32-corner vertices", "330 and 451", s32},
+        {"Ruve vertices with 11 / 12 / 13 / 14 / more corners",
+         n(S::ruveOver10[0]) + " / " + n(S::ruveOver10[1]) + " / " + n(S::ruveOver10[2]) + " / " + n(S::ruveOver10[3]) + " / 0",
+         n(f.ruveOver10[0]) + " / " + n(f.ruveOver10[1]) + " / " + n(f.ruveOver10[2]) + " / " + n(f.ruveOver10[3]) + " / " + n(f.ruveOver14)},
+    };
 }
 
 std::vector<std::string> checkMeshes(const std::vector<MeshFiles>& meshes) {
@@ -134,8 +193,8 @@ std::vector<std::string> checkMeshes(const std::vector<MeshFiles>& meshes) {
         expect((std::string("Scene1 ") + kScene1ColourNames[c] + " vertices").c_str(), f.colourV[c], pieceV[c]);
         expect((std::string("Scene1 ") + kScene1ColourNames[c] + " triangles").c_str(), f.colourF[c], pieceF[c]);
     }
-    expect("Scene1 smooth vertices", f.smoothV, 22351);
-    expect("Scene1 smooth triangles", f.smoothF, 42358);
+    for (const Figure& fig : scene1Figures(f))
+        if (!fig.holds()) errors.push_back("Scene1 " + fig.name + ": " + fig.generated + ", stated " + fig.stated);
     return errors;
 }
 

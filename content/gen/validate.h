@@ -20,7 +20,20 @@ struct Scene1TableFacts {
     long pairedTriangles = 0, edgesSharedByThree = 0;
     unsigned maxCorners = 0;
     long medianV = 0, medianF = 0;
+    unsigned piecesMaxCorners = 0, tubaMaxCorners = 0;
+    bool model0Begins = false, model136 = false, sphereBegins = false;
+    std::vector<int> sphereVertices32;  // vertices of the sphere serving 32 corners
+    long ruveOver10[4] = {0, 0, 0, 0};  // Scene3's Ruve mesh: vertices of 11, 12, 13, 14 corners
+    long ruveOver14 = 0;
 };
+
+// One stated figure beside the generated one.
+struct Figure {
+    std::string name, stated, generated;
+    bool holds() const { return stated == generated; }
+};
+// Every stated figure of Scene1's tables and of the Ruve mesh's corners.
+std::vector<Figure> scene1Figures(const Scene1TableFacts& f);
 Scene1TableFacts scene1Facts(const std::vector<MeshFiles>& meshes);
 
 // Every invariant and stated count; returns the failures (empty when all hold).
