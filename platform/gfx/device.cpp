@@ -2087,6 +2087,49 @@ bool Device::createHeadless()
     return epoxy_gl_version() >= 45;
 }
 
+// The driver lacks OpenGL 4.5 core: says so once per process (the renderer asks once per
+// driver type), with the best the driver offers on this window. `why` is the failed
+// request's error, or NULL when a context was made but reports an older version; that
+// context is current then and is the one described.
+void reportNoGl45(SDL_Window* window, const char* why)
+{
+    static std::atomic<bool> said{false};
+    if (said.exchange(true))
+        return;
+    const std::string failure = why ? why : "";
+    std::string offered = "no OpenGL context at all";
+    auto describe = [&offered] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        offered = std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+    };
+    if (!why)
+        describe();
+    else
+    {
+        // A core 3.2 request gets the highest core version there is; else any context.
+        const int asks[2][3] = {{3, 2, SDL_GL_CONTEXT_PROFILE_CORE}, {2, 1, 0}};
+        for (const auto& ask : asks)
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, ask[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, ask[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ask[2]);
+            if (SDL_GLContext probe = SDL_GL_CreateContext(window))
+            {
+                describe();
+                SDL_GL_MakeCurrent(window, nullptr);
+                SDL_GL_DeleteContext(probe);
+                break;
+            }
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    }
+    std::fprintf(stderr, "gfx: the demo needs OpenGL 4.5 core; the driver offers %s%s%s\n", offered.c_str(),
+                 failure.empty() ? "" : " (asking for 4.5: ", failure.empty() ? "" : (failure + ")").c_str());
+}
+
 bool Device::createWindowed(SDL_Window* window)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
@@ -2096,13 +2139,18 @@ bool Device::createWindowed(SDL_Window* window)
     m_window.context = SDL_GL_CreateContext(window);
     if (!m_window.context)
     {
-        std::fprintf(stderr, "gfx: no GL 4.5 context on the window: %s\n", SDL_GetError());
+        reportNoGl45(window, SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window, m_window.context);
     SDL_GL_SetSwapInterval(0);  // Present never waits; some drivers refuse and do not wait anyway
     s_current = this;
-    return epoxy_gl_version() >= 45;
+    if (epoxy_gl_version() < 45)
+    {
+        reportNoGl45(window, nullptr);
+        return false;
+    }
+    return true;
 }
 
 void Device::destroy()
