@@ -49,7 +49,12 @@ bool Device::createWindowed(SDL_Window* window)
     if (!m_gl.createWindowed(window))
         return false;
     s_current = this;
-    return epoxy_gl_version() >= 45;
+    if (epoxy_gl_version() < 45)
+    {
+        reportNoGl45(window, nullptr);
+        return false;
+    }
+    return true;
 }
 
 void Device::makeCurrent()

@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
+#include <string>
 
 // The one way from a window handle to its SDL window: platformSdlWindow
 // (wintypes.h), defined by the window layer. Weak, so that this library links
@@ -57,6 +59,46 @@ bool GlContext::createHeadless()
     return true;
 }
 
+// Asked once per driver type by the renderer; said once.
+void reportNoGl45(SDL_Window* window, const char* why)
+{
+    static std::atomic<bool> said{false};
+    if (said.exchange(true))
+        return;
+    const std::string failure = why ? why : "";
+    std::string offered = "no OpenGL context at all";
+    auto describe = [&offered] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        offered = std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+    };
+    if (!why)
+        describe();
+    else
+    {
+        // A core 3.2 request gets the highest core version there is; else any context.
+        const int asks[2][3] = {{3, 2, SDL_GL_CONTEXT_PROFILE_CORE}, {2, 1, 0}};
+        for (const auto& ask : asks)
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, ask[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, ask[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ask[2]);
+            if (SDL_GLContext probe = SDL_GL_CreateContext(window))
+            {
+                describe();
+                SDL_GL_MakeCurrent(window, nullptr);
+                SDL_GL_DeleteContext(probe);
+                break;
+            }
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    }
+    std::fprintf(stderr, "gfx: the demo needs OpenGL 4.5 core; the driver offers %s%s%s\n", offered.c_str(),
+                 failure.empty() ? "" : " (asking for 4.5: ", failure.empty() ? "" : (failure + ")").c_str());
+}
+
 bool GlContext::createWindowed(SDL_Window* w)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
@@ -66,7 +108,7 @@ bool GlContext::createWindowed(SDL_Window* w)
     sdlContext = SDL_GL_CreateContext(w);
     if (!sdlContext)
     {
-        std::fprintf(stderr, "gfx: no GL 4.5 context on the window: %s\n", SDL_GetError());
+        reportNoGl45(w, SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(w, sdlContext);

@@ -28,6 +28,11 @@ struct GlContext
     void destroy();
 };
 
+// The driver lacks OpenGL 4.5 core: says so on stderr once per process, with
+// the best the driver offers on this window. `why` is the failed request's
+// error, or NULL when a context was made but reports an older version (that
+// context is current then and is the one described).
+void reportNoGl45(SDL_Window* window, const char* why);
 // The window's size in screen units.
 void windowSize(SDL_Window* window, UINT& width, UINT& height);
 // The SDL window behind a window handle: platformSdlWindow when it is linked

@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by the units of platform/win/ and its tests; not for the program.
 #include <cstdint>
+#include <string>
 #include <SDL.h>
 
 namespace platform_win
@@ -9,6 +10,15 @@ namespace platform_win
 // hints (SDL leaves SIGINT/SIGTERM alone: they end the process as usual). True on
 // success; a failed video start is remembered and not retried.
 bool initSdlSubsystem(Uint32 subsystem);
+
+// Whether a Wayland client could find a compositor with this environment
+// (WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_RUNTIME_DIR; NULL for unset). Without a
+// driver asked for by name, SDL's video start leaves Wayland out when it could not.
+bool waylandReachable(const char* waylandDisplay, const char* waylandSocket, const char* runtimeDir);
+
+// Whether the text of /proc/asound/cards lists a card. Without one (and without an
+// ALSA configuration of one's own) the audio start asks the sound servers only.
+bool soundCardListed(const std::string& cards);
 
 // Milliseconds of the monotonic clock, truncated to 32 bits. Unlike GetTickCount it
 // never follows DEMO_TICK_MS (message time stamps must not move the demo's clock).

@@ -285,11 +285,13 @@ TEST(NoDisplay, WindowFailsAndMessageBoxReturnsAtOnce)
 TEST(NoDisplay, OnlyADriverAskedForByNameMayShowNothing)
 {
     const std::string dir = makeTempDir();
+    // No runtime directory either: Wayland could not connect, so it is not asked (its client
+    // library would complain about XDG_RUNTIME_DIR on stderr).
     const std::vector<std::pair<std::string, std::string>> bare = {
-        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
     pid_t pid = spawn({WIN_PROBE, "window"}, bare, dir + "/out", dir + "/err");
     EXPECT_EQ(waitChild(pid, 10000), 11);
-    EXPECT_NE(readFile(dir + "/err").find("error: no window\n"), std::string::npos);
+    EXPECT_EQ(readFile(dir + "/err"), "video: no display\nerror: no window\n");
 
     // SDL's own offscreen driver, named: windows (and GL on them) for tests without X.
     std::vector<std::pair<std::string, std::string>> offscreen = bare;
@@ -297,6 +299,38 @@ TEST(NoDisplay, OnlyADriverAskedForByNameMayShowNothing)
     pid = spawn({WIN_PROBE, "window"}, offscreen, dir + "/out", dir + "/err");
     EXPECT_EQ(waitChild(pid, 10000), 0) << readFile(dir + "/err");
     EXPECT_EQ(readFile(dir + "/out"), "1024 768\n");
+}
+
+TEST(QuietStart, WaylandIsLeftOutOnlyWhereItCouldNotConnect)
+{
+    struct Case
+    {
+        const char *display, *socket, *runtimeDir;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false},
+        {nullptr, nullptr, "", false},
+        {nullptr, nullptr, "run/user/1000", false},  // relative: the client refuses it too
+        {"wayland-1", nullptr, nullptr, false},
+        {nullptr, nullptr, "/run/user/1000", true},
+        {"wayland-1", nullptr, "/run/user/1000", true},
+        {"/tmp/wayland-9", nullptr, nullptr, true},
+        {nullptr, "5", nullptr, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform_win::waylandReachable(c.display, c.socket, c.runtimeDir), c.reachable)
+            << (c.display ? c.display : "-") << " " << (c.socket ? c.socket : "-") << " "
+            << (c.runtimeDir ? c.runtimeDir : "-");
+}
+
+TEST(QuietStart, SoundCardsAreReadFromTheKernelList)
+{
+    EXPECT_FALSE(platform_win::soundCardListed(""));
+    EXPECT_FALSE(platform_win::soundCardListed("--- no soundcards ---\n"));
+    EXPECT_TRUE(platform_win::soundCardListed(" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+                                              "                      HDA Intel PCH at 0xf7f10000 irq 33\n"));
+    EXPECT_TRUE(platform_win::soundCardListed("10 [Loopback       ]: Loopback - Loopback\n"));
 }
 
 // Music through SDL's disk audio driver: what is played lands in a raw file.
@@ -372,6 +406,33 @@ TEST_F(Music, MissingOrUndecodableFilesFailAndNothingElseBreaks)
     EXPECT_EQ(mciSendStringA(folder.c_str(), nullptr, 0, nullptr), MCIERR_INVALID_FILE);
     EXPECT_EQ(mciSendStringA("play song2", nullptr, 0, nullptr), MCIERR_INVALID_DEVICE_NAME);
     EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0u);
+}
+
+// Without a sound card (and without an ALSA configuration of one's own) SDL is asked for the sound
+// servers only: ALSA, which cannot open, does not print its configuration walk. The one line
+// that remains says why there is no sound.
+TEST_F(Music, WithoutASoundCardOnlySoundServersAreAsked)
+{
+    const char* home = std::getenv("HOME");
+    if (platform_win::soundCardListed(readFile("/proc/asound/cards")) || std::getenv("ALSA_CONFIG_PATH") ||
+        fileSize("/etc/asound.conf") >= 0 || (home && fileSize(std::string(home) + "/.asoundrc") >= 0))
+        GTEST_SKIP() << "this machine has a sound card or an ALSA configuration";
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(writeSineMp3(dir + "/tone.mp3", 0.2, 440.0));
+    const std::string open = "open \"" + dir + "/tone.mp3\" type mpegvideo alias song1";
+    testing::internal::CaptureStderr();
+    const MCIERROR opened = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    if (opened == 0)
+        EXPECT_TRUE(SDL_GetCurrentAudioDriver() && std::string(SDL_GetCurrentAudioDriver()) != "alsa");
+    else
+    {
+        EXPECT_EQ(opened, MCIERR_HARDWARE);
+        EXPECT_NE(err.find("music: no audio device: no sound card"), std::string::npos) << err;
+    }
+    // The choice was for that start only: a driver named later is used as named.
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), nullptr);
 }
 
 TEST_F(Music, NoAudioDeviceFailsQuietly)

@@ -394,4 +394,26 @@ TEST_F(EndToEnd, FailuresEndWithTheirMessageAndStatusOne)
     }
 }
 
+// A driver without OpenGL 4.5 (Mesa told to offer 3.3): the requirement is said once, with what
+// the driver offers, although the renderer asks once per driver type; the box's text stays.
+TEST_F(EndToEnd, MissingOpenGl45IsSaidOnceWithWhatTheDriverOffers)
+{
+    const std::string dir = makeDir("old-gl");
+    Demo demo(DEMO_RUN_DIR,
+              {"DEMO_TICK_MS=" + std::to_string(kTickMs), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
+               "MESA_GL_VERSION_OVERRIDE=3.3"},
+              dir + "/demo.log");
+    const int status = demo.waitExit(std::chrono::seconds(60));
+    const std::string output = demo.output();
+    if (status != 1 && output.find("needs OpenGL 4.5") == std::string::npos)
+        GTEST_SKIP() << "the driver is not Mesa, or ignores MESA_GL_VERSION_OVERRIDE:\n" << output;
+    EXPECT_EQ(status, 1) << output;
+    size_t said = 0;
+    for (size_t at = output.find("needs OpenGL 4.5"); at != std::string::npos; at = output.find("needs OpenGL 4.5", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << output;
+    EXPECT_NE(output.find("the driver offers OpenGL 3.3"), std::string::npos) << output;
+    EXPECT_NE(output.find("error: can not create device and swap chain\n"), std::string::npos) << output;
+}
+
 }  // namespace
