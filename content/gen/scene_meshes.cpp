@@ -5,10 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "content/gen/manifest.h"
 #include "content/gen/scene1_sizes.h"
+#include "scenes/content_scene.h"
 
 namespace content {
 
@@ -559,8 +561,6 @@ Mesh icosphere(double radius, Vec3 c) {
     return m;
 }
 
-#include "content/gen/picture_tracks.inc"
-
 }  // namespace
 
 // Six track values at time t: linear between keys, the first before the first key and the last
@@ -646,6 +646,30 @@ bool pictureUpsideDown(Vec3 rot, Vec3 scale) {
     return up.z < -0.9;
 }
 
+// A picture plane or camera row of a scene's model table (scenes/scene*_content.cpp), widened to
+// double: its key table, or its constant values, and its scale. rot is where the row starts turned:
+// its first key's rotations, or its constant ones.
+struct TablePlacement {
+    explicit TablePlacement(const ContentModel& m) : keys(std::make_unique<double[][7]>(m.keys_num)) {
+        for (unsigned i = 0; i < m.keys_num; ++i) {
+            keys[i][0] = m.keys[i].time;
+            for (int k = 0; k < 6; ++k) keys[i][k + 1] = m.keys[i].value[k];
+        }
+        placement.keys = m.keys_num ? keys.get() : nullptr;
+        placement.n = int(m.keys_num);
+        for (int k = 0; k < 6; ++k) placement.constant[k] = m.place[k];
+        for (int k = 0; k < 3; ++k) placement.scale[k] = (m.flags & kScaled) ? m.scale[k] : 1.0;
+        const double* start = m.keys_num ? &keys[0][1] : placement.constant;
+        rot = {start[3], start[4], start[5]};
+        scale = {placement.scale[0], placement.scale[1], placement.scale[2]};
+    }
+    std::unique_ptr<double[][7]> keys;
+    PicturePlacement placement;
+    Vec3 rot, scale;
+};
+
+// Whether a row of a scene's model table is a picture plane: a textured quad drawn with the shader flag.
+bool isPicturePlane(const ContentModel& m) { return (m.flags & kShaderFlag) && m.vertices == 4; }
 
 struct S3Piece {
     const char* object;
@@ -737,31 +761,16 @@ std::vector<MeshFiles> buildAllMeshes() {
         add("Sphere.002", 13, sphere(32, 15, 1));
         add("Sphere.003", 14, sphere(32, 15, 1));
         add("Sphere.005", 15, sphere(32, 15, 1));
-        struct Pic {
-            const char* obj;
-            int row;
-            Vec3 pos, rot, scale;
-            const double (*keys)[7] = nullptr;
-            int nkeys = 0;
-        };
-        const Pic pics[] = {
-            {"Plane.003", 16, {27.02195, 1818.1265, -4.782593}, {1.570797, 0.249309, 0}, {216.85735, 57.796, 109.01101}, kS2Plane003Keys, 6},
-            {"Plane.004", 17, {-427.25955, 526.7759, -90.3421}, {1.570797, 0.188221, 0}, {293.8853, 106.03338, 147.73186}, kS2Plane004Keys, 6},
-            {"Plane.007", 18, {184.41173, 601.868, -43.633278}, {-0.1519, 0.439675, 6.445233}, {0.898376, 3.020604, 0.316468}},
-            {"Plane.012", 19, {142.34145, 516.24744, -175.97498}, {0.082967, 0.040799, 0.516891}, {1.771185, 12.960129, 0.833423}},
-            {"Plane.013", 20, {124.034065, 532.2616, -196.39738}, {-3.452679, 0.281834, -1.191581}, {-6.529722, -6.529723, -6.529722}},
-            {"Plane.014", 21, {-202.8936, 790.26514, -35.398552}, {1.538788, -2.510804, 2.556257}, {12.713109, 25.822676, 38.769833}},
-            {"Plane.015", 22, {129.31487, 582.7788, -137.14178}, {-3.452679, 0.281834, -1.191581}, {6.057025, 6.057025, 6.057026}},
-            {"Plane.011", 23, {-362.9561, -850.2582, -196.07983}, {-1.570794, 0, -3.141591}, {-428.39777, -109.22921, -215.04211}, kS2Plane011Keys, 3},
-        };
-        PicturePlacement cam{kS2CameraKeys, 41};
-        for (const Pic& pc : pics) {
-            PicturePlacement pl{pc.keys, pc.nkeys, {pc.pos.x, pc.pos.y, pc.pos.z, pc.rot.x, pc.rot.y, pc.rot.z},
-                                {pc.scale.x, pc.scale.y, pc.scale.z}};
+        const TablePlacement cam(kScene2Content.models[0]);
+        for (unsigned row = 1; row < kScene2Content.models_num; ++row) {
+            const ContentModel& m = kScene2Content.models[row];
+            if (!isPicturePlane(m)) continue;
+            const TablePlacement pl(m);
             // The credit planes the camera passes close by from 40 to 50 s face it on that pass.
-            bool pass = pc.row == 19 || pc.row == 20 || pc.row == 22;
-            add(pc.obj, pc.row, pictureQuad(pictureSeenFromBack(pl, cam, pass ? 50.0 : 100.0, pass ? 40.0 : 0.0),
-                                            pictureUpsideDown(pc.rot, pc.scale)));
+            bool pass = row == 19 || row == 20 || row == 22;
+            add(m.object, int(row),
+                pictureQuad(pictureSeenFromBack(pl.placement, cam.placement, pass ? 50.0 : 100.0, pass ? 40.0 : 0.0),
+                            pictureUpsideDown(pl.rot, pl.scale)));
         }
     }
 
@@ -845,9 +854,11 @@ std::vector<MeshFiles> buildAllMeshes() {
         add("Sphere.002", 6, sphere(32, 15, 1));
         add("Sphere.003", 7, sphere(32, 15, 1));
         add("tuba", 8, tuba);
-        const Vec3 pos{9.012486, 98.734, -4.654606}, rot{4.68376, -0.013833, -3.110455}, scale{38.150406, 16.552021, 38.150406};
-        PicturePlacement pl{nullptr, 0, {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z}, {scale.x, scale.y, scale.z}};
-        add("Plane", 9, pictureQuad(pictureSeenFromBack(pl, {kS4CameraKeys, 5}, 30.0), pictureUpsideDown(rot, scale)));
+        const TablePlacement cam(kScene4Content.models[0]);
+        const int row = 9;  // the picture plane
+        const TablePlacement pl(kScene4Content.models[row]);
+        add(kScene4Content.models[row].object, row,
+            pictureQuad(pictureSeenFromBack(pl.placement, cam.placement, 30.0), pictureUpsideDown(pl.rot, pl.scale)));
     }
     return out;
 }
