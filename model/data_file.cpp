@@ -1,5 +1,6 @@
 #include "model/data_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #endif
 
 #include "model/exception.h"
+#include "platform/diagnostics.h"
 #include "platform/path.h"
 
 // The readers reproduce, conversion by conversion, what the C library's
@@ -521,8 +523,10 @@ T* allocateAfterOpening(const char* path, int count, const char* open_failure, F
     if (path == nullptr)
         throw new Exception("NULL filename, something is very wrong");
     file.reset(openFile(path, "rt"));
-    if (!file)
+    if (!file) {
+        reportFileError(path, std::strerror(errno));
         throw new Exception(open_failure);
+    }
     // A negative count cannot be allocated (std::bad_alloc), like any other size too large.
     if (count < 0)
         throw std::bad_array_new_length();
@@ -544,6 +548,14 @@ bool convertOne(Input& in, T& out, ScanOne scan_one)
     return true;
 }
 
+// Reading stopped before `count` conversions (end of the numbers, or text that is no number): the
+// elements without a number stay 0. Said once per file.
+void warnIfShort(const char* path, int converted, int count)
+{
+    if (converted < count)
+        warnOncePerFile(path, "fewer numbers than the " + std::to_string(count) + " asked for; the missing ones are 0");
+}
+
 }  // namespace
 
 float* loadFloatArray(const char* path, int count)
@@ -561,6 +573,7 @@ float* loadFloatArray(const char* path, int count)
             break;
         ++i;
     }
+    warnIfShort(path, i, count);
     return values;
 }
 
@@ -569,8 +582,9 @@ int* loadIntArray(const char* path, int count)
     FileHandle file;
     int* values = allocateAfterOpening<int>(path, count, "can not open int array file", file);
     Input in(file.get());
-    for (int i = 0; i < count; ++i)
-        if (!convertOne(in, values[i], scanInt))
-            break;
+    int i = 0;
+    while (i < count && convertOne(in, values[i], scanInt))
+        ++i;
+    warnIfShort(path, i, count);
     return values;
 }
