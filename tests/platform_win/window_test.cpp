@@ -545,7 +545,9 @@ TEST(WindowProgram, MessageBoxIsShownOnADesktopButNotInARecording)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the box must wait for an answer";
             EXPECT_NE(shownBox("probe caption"), 0u) << "the box must stay up until answered";
-            shell("xdotool mousemove --window " + std::to_string(box) + " 5 5 key Return");
+            // Keys go to the focus window, which an earlier program may have left at None.
+            const std::string id = std::to_string(box);
+            shell("xdotool windowfocus " + id + " mousemove --window " + id + " 5 5 key Return");
             exitStatus = waitChild(pid, 10000);
             EXPECT_EQ(shownBox("probe caption"), 0u) << "the answered box is gone";
             break;
