@@ -47,10 +47,10 @@ bool readFile(const char* path, std::vector<uint8_t>& bytes)
     return ok;
 }
 
-bool withinLimits(int w, int h)
+bool withinLimits(int w, int h, uint64_t maxPixels)
 {
     return w > 0 && h > 0 && unsigned(w) <= gfx::kMaxImageSide && unsigned(h) <= gfx::kMaxImageSide &&
-           uint64_t(w) * uint64_t(h) <= gfx::kMaxImagePixels;
+           uint64_t(w) * uint64_t(h) <= maxPixels;
 }
 
 std::string sizeText(int w, int h)
@@ -92,6 +92,60 @@ const std::string& gfx::lastImageFileError()
     return t_lastError;
 }
 
+bool gfx::decodeImageFile(const uint8_t* bytes, size_t size, DdsImage& out, uint64_t maxPixels)
+{
+    t_lastError.clear();
+    out = DdsImage();
+    if (isDds(bytes, size))
+    {
+        if (!decodeDds(bytes, size, out))
+        {
+            t_lastError = "a DDS file this program does not read (kind, size or data)";
+            return false;
+        }
+    }
+    else
+    {
+        // The size from the header first: pixels beyond the limits are never decoded.
+        int w = 0, h = 0, n = 0;
+        if (size > 0x7fffffff ||
+            !stbi_info_from_memory(bytes, int(size), &w, &h, &n))
+        {
+            t_lastError = "not an image this program reads";
+            return false;
+        }
+        if (!withinLimits(w, h, maxPixels))
+        {
+            t_lastError = "image of " + sizeText(w, h) + " pixels, beyond the limit of " +
+                          std::to_string(kMaxImageSide) + " a side and " +
+                          std::to_string(maxPixels) + " in all";
+            return false;
+        }
+        stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
+        if (!pixels)
+        {
+            const char* reason = stbi_failure_reason();
+            t_lastError = std::string("image data broken (") + (reason ? reason : "no reason given") + ")";
+            return false;
+        }
+        out.width = unsigned(w);
+        out.height = unsigned(h);
+        out.levels.emplace_back(pixels, pixels + size_t(w) * h * 4);
+        stbi_image_free(pixels);
+    }
+    // Complete the mip chain below the levels the file holds.
+    unsigned w = out.width, h = out.height;
+    for (size_t i = 1; i < out.levels.size(); ++i)
+        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
+    while (w > 1 || h > 1)
+    {
+        out.levels.push_back(halve(out.levels.back(), w, h));
+        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
+    }
+
+    return true;
+}
+
 HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* pDevice, LPCSTR pSrcFile, D3DX11_IMAGE_LOAD_INFO*,
                                                 ID3DX11ThreadPump*, ID3D11ShaderResourceView** ppView,
                                                 HRESULT* pHResult)
@@ -101,57 +155,11 @@ HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* pDevice, LPCSTR pS
     if (!pDevice || !pSrcFile || !ppView)
         return finish(E_INVALIDARG, pHResult);
     t_lastError.clear();
-    std::vector<uint8_t> bytes;
-    if (!readFile(pSrcFile, bytes))
-        return finish(E_FAIL, pHResult);
-
     gfx::DdsImage image;
-    if (gfx::isDds(bytes.data(), bytes.size()))
     {
-        if (!gfx::decodeDds(bytes.data(), bytes.size(), image))
-        {
-            t_lastError = "a DDS file this program does not read (kind, size or data)";
+        std::vector<uint8_t> bytes;
+        if (!readFile(pSrcFile, bytes) || !gfx::decodeImageFile(bytes.data(), bytes.size(), image))
             return finish(E_FAIL, pHResult);
-        }
-    }
-    else
-    {
-        // The size from the header first: pixels beyond the limits are never decoded.
-        int w = 0, h = 0, n = 0;
-        if (bytes.size() > 0x7fffffff ||
-            !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n))
-        {
-            t_lastError = "not an image this program reads";
-            return finish(E_FAIL, pHResult);
-        }
-        if (!withinLimits(w, h))
-        {
-            t_lastError = "image of " + sizeText(w, h) + " pixels, beyond the limit of " +
-                          std::to_string(gfx::kMaxImageSide) + " a side and " +
-                          std::to_string(gfx::kMaxImagePixels) + " in all";
-            return finish(E_FAIL, pHResult);
-        }
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-        if (!pixels)
-        {
-            const char* reason = stbi_failure_reason();
-            t_lastError = std::string("image data broken (") + (reason ? reason : "no reason given") + ")";
-            return finish(E_FAIL, pHResult);
-        }
-        bytes = std::vector<uint8_t>();  // the file is no longer needed
-        image.width = unsigned(w);
-        image.height = unsigned(h);
-        image.levels.emplace_back(pixels, pixels + size_t(w) * h * 4);
-        stbi_image_free(pixels);
-    }
-    // Complete the mip chain below the levels the file holds.
-    unsigned w = image.width, h = image.height;
-    for (size_t i = 1; i < image.levels.size(); ++i)
-        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
-    while (w > 1 || h > 1)
-    {
-        image.levels.push_back(halve(image.levels.back(), w, h));
-        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
     }
 
     D3D11_TEXTURE2D_DESC desc = {};
