@@ -1,5 +1,6 @@
 #include "model/data_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #endif
 
 #include "model/exception.h"
+#include "platform/diagnostics.h"
 #include "platform/path.h"
 
 // The readers reproduce, conversion by conversion, what the C library's
@@ -590,8 +592,10 @@ T* allocateAfterOpening(const char* path, int count, const char* open_failure, F
     if (path == nullptr)
         throw new Exception("NULL filename, something is very wrong");
     file.reset(openFile(path, "rt"));
-    if (!file)
+    if (!file) {
+        reportFileError(path, std::strerror(errno));
         throw new Exception(open_failure);
+    }
     // A negative count cannot be allocated (std::bad_alloc), like any other size too large.
     if (count < 0)
         throw std::bad_array_new_length();
@@ -613,10 +617,10 @@ bool convertOne(Input& in, T& out, ScanOne scan_one)
     return true;
 }
 
-// count conversions into values: runs of plain tokens straight from the
+// count conversions into values (the number made): runs of plain tokens straight from the
 // buffer, anything else one conversion at a time.
 template <class T, bool (*plain)(const char*&, T&), class ScanOne>
-void convertAll(FILE* file, T* values, int count, ScanOne scan_one)
+int convertAll(FILE* file, T* values, int count, ScanOne scan_one)
 {
     Input in(file);
     int i = 0;
@@ -629,6 +633,15 @@ void convertAll(FILE* file, T* values, int count, ScanOne scan_one)
             break;
         ++i;
     }
+    return i;
+}
+
+// Reading stopped before `count` conversions (end of the numbers, or text that is no number): the
+// elements without a number stay 0. Said once per file.
+void warnIfShort(const char* path, int converted, int count)
+{
+    if (converted < count)
+        warnOncePerFile(path, "fewer numbers than the " + std::to_string(count) + " asked for; the missing ones are 0");
 }
 
 }  // namespace
@@ -637,7 +650,7 @@ float* loadFloatArray(const char* path, int count)
 {
     FileHandle file;
     float* values = allocateAfterOpening<float>(path, count, "can not open float array file", file);
-    convertAll<float, plainFloat>(file.get(), values, count, scanFloat);
+    warnIfShort(path, convertAll<float, plainFloat>(file.get(), values, count, scanFloat), count);
     return values;
 }
 
@@ -645,6 +658,6 @@ int* loadIntArray(const char* path, int count)
 {
     FileHandle file;
     int* values = allocateAfterOpening<int>(path, count, "can not open int array file", file);
-    convertAll<int, plainInt>(file.get(), values, count, scanInt);
+    warnIfShort(path, convertAll<int, plainInt>(file.get(), values, count, scanInt), count);
     return values;
 }

@@ -1,5 +1,6 @@
 // Pixel tests of the Direct3D-shaped device on the headless GL device.
 #include <cmath>
+#include <filesystem>
 
 #include "tests/platform_gfx/gfx_fixture.h"
 
@@ -474,11 +475,18 @@ TEST(GfxCompile, ErrorsAndMissingFile)
     EXPECT_NE(std::string::npos, text.find("undefined_thing")) << text;
     errors->Release();
 
+    // A missing file is named with the reason and the working directory it was looked for from.
     errors = nullptr;
-    hr = D3DX11CompileFromFileA((scratchDir() + "/none.fx").c_str(), nullptr, nullptr, "PS", "ps_4_0", 0, 0, nullptr,
-                                &code, &errors, nullptr);
+    const std::string none = scratchDir() + "/none.fx";
+    hr = D3DX11CompileFromFileA(none.c_str(), nullptr, nullptr, "PS", "ps_4_0", 0, 0, nullptr, &code, &errors,
+                                nullptr);
     EXPECT_TRUE(FAILED(hr));
     EXPECT_EQ(nullptr, code);
+    ASSERT_NE(nullptr, errors);
+    EXPECT_EQ(static_cast<const char*>(errors->GetBufferPointer()),
+              none + ": No such file or directory (working directory " + std::filesystem::current_path().string() +
+                  ")\n");
+    errors->Release();
 
     // A wrong entry point and an unknown profile fail too.
     const std::string good = writeFile("good.fx", "float4 PS() : SV_Target { return 1; }\n");

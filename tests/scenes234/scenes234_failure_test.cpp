@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/exception.h"
 #include "model/model.h"
@@ -65,13 +66,17 @@ TEST_F(MissingDataFile, EndsScene2sLoadAtTheFirstFileThatDoesNotOpen) {
             writeNumbers("data/s2/_Cube_vertices.dat", 3 * 3216);
         if (c.faces)
             writeNumbers("data/s2/_Cube_faces.dat", 3 * 6336);
-        Scene2* scene = new Scene2();
+        // Kept to the end of the process, as the timeline keeps its scenes: what the scene holds stays
+        // reachable, and only what the failed load lost is a leak (LeakSanitizer, sanitizer build).
+        static auto* const kept = new std::vector<Scene2*>;  // never destroyed: still there at the leak check
+        Scene2* scene = kept->emplace_back(new Scene2());
         const int before = g_loadingStep;
         std::string message = "nothing thrown";
         try {
             scene->load();
         } catch (Exception* e) {
             message = e->getMessage();
+            delete e;
         }
         EXPECT_EQ(message, c.message);
         // The camera was built, listed, made the scene's camera and reported; the Cube was not.
