@@ -55,7 +55,7 @@ TEST_F(Gfx, RectangleThroughPixelCentresCoversTopLeftRule)
                 // Centre inside, or on the left/top edge.
                 const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
                 const bool inside = cx >= c.x0 && cx < c.x1 && cy >= c.y0 && cy < c.y1;
-                ASSERT_TRUE(near(at(p, width, x, y), inside ? 255 : 0, 0, 0, 255, 0)) << x << "," << y;
+                ASSERT_TRUE(nearRgba(at(p, width, x, y), inside ? 255 : 0, 0, 0, 255, 0)) << x << "," << y;
             }
     }
 }
@@ -67,10 +67,10 @@ TEST_F(Gfx, TopRowFirst)
     clear(0, 0, 0, 1);
     draw(rect(0, 0, float(width), 4, 0.5f, kGreen));
     const auto p = pixels();
-    EXPECT_TRUE(near(at(p, width, 5, 0), 0, 255, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 5, 3), 0, 255, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 5, 4), 0, 0, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 5, height - 1), 0, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 0), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 3), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 4), 0, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, height - 1), 0, 0, 0, 255, 0));
 }
 
 // The solid state culls what is clockwise on screen; the wireframe state draws its edges.
@@ -89,14 +89,14 @@ TEST_F(Gfx, ClockwiseCulledBySolidDrawnByWireframe)
     EXPECT_EQ(0, countColor(pixels(), 255, 0, 0)) << "clockwise drawn by the solid state";
     draw(ccw);
     const auto filled = pixels();
-    EXPECT_TRUE(near(at(filled, width, 12, 30), 255, 0, 0, 255, 0));  // inside the lower-left half
+    EXPECT_TRUE(nearRgba(at(filled, width, 12, 30), 255, 0, 0, 255, 0));  // inside the lower-left half
 
     context->RSSetState(wire);
     clear(0, 0, 0, 1);
     draw(cw);
     const auto lines = pixels();
-    EXPECT_TRUE(near(at(lines, width, 12, 30), 0, 0, 0, 255, 0)) << "wireframe filled the inside";
-    EXPECT_TRUE(near(at(lines, width, 8, 24), 255, 0, 0, 255, 0)) << "left edge missing";
+    EXPECT_TRUE(nearRgba(at(lines, width, 12, 30), 0, 0, 0, 255, 0)) << "wireframe filled the inside";
+    EXPECT_TRUE(nearRgba(at(lines, width, 8, 24), 255, 0, 0, 255, 0)) << "left edge missing";
     const int edge = countColor(lines, 255, 0, 0);
     EXPECT_GT(edge, 3 * 28);
     EXPECT_LT(edge, 3 * 40);
@@ -119,16 +119,16 @@ TEST_F(Gfx, DepthLessThanWithWrites)
     draw(rect(16, 16, 48, 48, 0.7f, kGreen));  // behind red where they overlap
     draw(rect(0, 0, 32, 32, 0.5f, kBlue));     // equal depth: fails less-than
     const auto p = pixels();
-    EXPECT_TRUE(near(at(p, width, 20, 20), 255, 0, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 40, 40), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 20, 20), 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 40, 40), 0, 255, 0, 255, 0));
     draw(rect(0, 0, 64, 48, 0.6f, kBlue));  // in front of green only
     const auto q = pixels();
-    EXPECT_TRUE(near(at(q, width, 20, 20), 255, 0, 0, 255, 0));
-    EXPECT_TRUE(near(at(q, width, 40, 40), 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(at(q, width, 20, 20), 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(q, width, 40, 40), 0, 0, 255, 255, 0));
     // Clearing depth to 1 lets everything through again.
     context->ClearDepthStencilView(dsv, D3D11_CLEAR_DEPTH, 1.0f, 0);
     draw(rect(0, 0, 64, 48, 0.9f, kGreen));
-    EXPECT_TRUE(near(at(pixels(), width, 20, 20), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 20, 20), 0, 255, 0, 255, 0));
 }
 
 // Colour blends source alpha over destination; the stored alpha is the larger one;
@@ -157,13 +157,13 @@ TEST_F(Gfx, BlendSourceAlphaAndAlphaMax)
     draw(rect(0, 0, 32, 48, 0.5f, halfRed));
     draw(rect(32, 0, 64, 48, 0.5f, quarterGreen));
     const auto p = pixels();
-    EXPECT_TRUE(near(at(p, width, 10, 10), 128, 0, 128, 191, 1));  // alpha max(0.5, 0.75)
-    EXPECT_TRUE(near(at(p, width, 50, 10), 0, 64, 191, 191, 1));   // alpha max(0.25, 0.75)
+    EXPECT_TRUE(nearRgba(at(p, width, 10, 10), 128, 0, 128, 191, 1));  // alpha max(0.5, 0.75)
+    EXPECT_TRUE(nearRgba(at(p, width, 50, 10), 0, 64, 191, 191, 1));   // alpha max(0.25, 0.75)
 
     context->OMSetBlendState(nullptr, nullptr, 0xffffffff);
     context->ClearDepthStencilView(dsv, D3D11_CLEAR_DEPTH, 1.0f, 0);
     draw(rect(0, 0, 32, 48, 0.5f, halfRed));
-    EXPECT_TRUE(near(at(pixels(), width, 10, 10), 255, 0, 0, 128, 1));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 10, 10), 255, 0, 0, 128, 1));
     blend->Release();
 }
 
@@ -197,7 +197,7 @@ TEST_F(Gfx, ConstantBlockOffsetsAndMatrices)
         useMode(c.mode);
         clear(0, 0, 0, 0);
         draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
-        EXPECT_TRUE(near(at(pixels(), width, 30, 20), c.r, c.g, c.b, c.a, 1)) << "mode " << c.mode;
+        EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), c.r, c.g, c.b, c.a, 1)) << "mode " << c.mode;
     }
 
     // World = Scaling(0.5) x Translation(0.5, -0.25, 0) for row vectors; View =
@@ -264,7 +264,7 @@ TEST_F(Gfx, LoadingBarMatchesFormula)
                     }
                 }
                 red += r == 255 && g == 0;
-                wrong += !near(at(p, width, x, y), r, g, b, 255, 0);
+                wrong += !nearRgba(at(p, width, x, y), r, g, b, 255, 0);
             }
         EXPECT_EQ(0, wrong) << "progress " << progress;
         if (progress == 0.0f)
@@ -314,15 +314,15 @@ TEST_F(Gfx, TexturesInT0AndT5WithS0)
     clear(0, 0, 0, 1);
     draw(rect(0, 0, float(width), float(height), 0.5f, kBlue));
     auto p = pixels();
-    EXPECT_TRUE(near(at(p, width, 5, 5), 255, 0, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 60, 5), 0, 255, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 5, 40), 0, 0, 255, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 60, 40), 255, 255, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 5), 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 60, 5), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 40), 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 60, 40), 255, 255, 255, 255, 0));
 
     useMode("3");
     clear(0, 0, 0, 1);
     draw(rect(0, 0, float(width), float(height), 0.5f, kBlue));
-    EXPECT_TRUE(near(at(pixels(), width, 30, 30), 0x10, 0x20, 0x40, 0x80, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 30), 0x10, 0x20, 0x40, 0x80, 0));
 
     // Linear wrap: between the texel centres the colours mix.
     sd.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
@@ -336,17 +336,17 @@ TEST_F(Gfx, TexturesInT0AndT5WithS0)
     // u runs from 0.5 to 1.5 across the seam: at the centre of pixel 0, u = 0.5 + 0.5 / 64
     // is 0.0156 texel past the centre between red and green: 48.4 % red, 51.6 % green.
     draw(rect(0, 0, float(width), float(height), 0.5f, kBlue, 0.5f, 0.25f, 1.5f, 0.25f));
-    EXPECT_TRUE(near(at(pixels(), width, 0, 10), 123, 132, 0, 255, 2));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 0, 10), 123, 132, 0, 255, 2));
     // Past the seam (pixel 32, u = 1.0078) the wrap lands just left of the red texel's
     // centre: 51.6 % red, the rest from green wrapped around.
-    EXPECT_TRUE(near(at(pixels(), width, 32, 10), 132, 123, 0, 255, 2));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 32, 10), 132, 123, 0, 255, 2));
 
     // A NULL view leaves the slot empty: it samples zero.
     ID3D11ShaderResourceView* none = nullptr;
     context->PSSetShaderResources(0, 1, &none);
     clear(0, 0, 1, 1);
     draw(rect(0, 0, float(width), float(height), 0.5f, kBlue));
-    EXPECT_TRUE(near(at(pixels(), width, 30, 30), 0, 0, 0, 0, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 30), 0, 0, 0, 0, 0));
 
     viewA->Release();
     viewB->Release();
@@ -403,7 +403,7 @@ TEST_F(Gfx, InputLayoutBySemantic)
     context->UpdateSubresource(constants, 0, nullptr, &cb, 0, 0);
     clear(0, 0, 0, 1);
     context->DrawIndexed(3, 0, 0);
-    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
     vb->Release();
     ib->Release();
 }
@@ -419,7 +419,7 @@ TEST_F(Gfx, BindingsPersistAndProgramsAreCached)
         draw(rect(0, 0, 32, 48, 0.5f, kRed));
         EXPECT_EQ(S_OK, swapChain->Present(0, 0));
     }
-    EXPECT_TRUE(near(at(pixels(), width, 10, 10), 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 10, 10), 255, 0, 0, 255, 0));
     EXPECT_EQ(before + 1, gfxStats().programsLinked);
 }
 
@@ -539,7 +539,7 @@ TEST(GfxDevice, DriverTypesAndBadDescriptions)
         ASSERT_TRUE(gfxReadBackBuffer(sc, rgba, &w, &h));
         EXPECT_EQ(16u, w);
         EXPECT_EQ(8u, h);
-        EXPECT_TRUE(near(&rgba[0], 0, 0, 0, 255, 0));  // a new back buffer is black
+        EXPECT_TRUE(nearRgba(&rgba[0], 0, 0, 0, 255, 0));  // a new back buffer is black
         ctx->Release();
         sc->Release();
         dev->Release();
@@ -568,7 +568,7 @@ TEST_F(Gfx, ConstantUploadsPerDrawAndAcrossManyUploads)
     }
     const auto p = pixels();
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(near(at(p, width, UINT(16 * i + 8), 20), 128, 64, 0, int(std::lround(0.2 * (i + 1) * 255)), 1))
+        EXPECT_TRUE(nearRgba(at(p, width, UINT(16 * i + 8), 20), 128, 64, 0, int(std::lround(0.2 * (i + 1) * 255)), 1))
             << "draw " << i;
 
     D3D11_BUFFER_DESC bd = {};
@@ -590,7 +590,7 @@ TEST_F(Gfx, ConstantUploadsPerDrawAndAcrossManyUploads)
     context->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
     context->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
     context->DrawIndexed(6, 0, 0);  // no upload: the block of the last draw above
-    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 128, 64, 0, 204, 1));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), 128, 64, 0, 204, 1));
     vb->Release();
     ib->Release();
 }
@@ -627,7 +627,7 @@ TEST_F(Gfx, ViewportFromTheTop)
         for (UINT x = 0; x < width; ++x)
         {
             const bool inside = x >= 8 && x < 24 && y >= 10 && y < 22;
-            ASSERT_TRUE(near(at(p, width, x, y), inside ? 255 : 0, 0, 0, 255, 0)) << x << "," << y;
+            ASSERT_TRUE(nearRgba(at(p, width, x, y), inside ? 255 : 0, 0, 0, 255, 0)) << x << "," << y;
         }
     // MinDepth/MaxDepth 0.5..1: z 0.5 lands at depth 0.75, behind a quad at 0.7 drawn with the full range.
     const D3D11_VIEWPORT back = {0, 0, float(width), float(height), 0.5f, 1};
@@ -637,7 +637,7 @@ TEST_F(Gfx, ViewportFromTheTop)
     draw(rect(0, 0, float(width), float(height), 0.7f, kGreen));
     context->RSSetViewports(1, &back);
     draw(full);
-    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
 }
 
 // Reference counts: views keep their texture; a released object that is still
@@ -659,12 +659,12 @@ TEST_F(Gfx, ReferenceCountsAndReleasedBindings)
     context->PSSetShaderResources(0, 1, &view);
     clear(0, 0, 0, 1);
     draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
-    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), 0, 255, 0, 255, 0));
 
     EXPECT_EQ(0u, view->Release());  // still bound: the slot becomes empty
     clear(0, 0, 1, 1);
     draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
-    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 0, 0, 0, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), 0, 0, 0, 0, 0));
 
     // A new texture that reuses the old GL names is bound afresh.
     ID3D11Texture2D* tex2 = nullptr;
@@ -677,7 +677,7 @@ TEST_F(Gfx, ReferenceCountsAndReleasedBindings)
     context->PSSetShaderResources(0, 1, &view2);
     clear(0, 0, 0, 1);
     draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
-    EXPECT_TRUE(near(at(pixels(), width, 30, 20), 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 20), 0, 0, 255, 255, 0));
     view2->Release();
 }
 
@@ -692,5 +692,5 @@ TEST_F(Gfx, PixelPositionFromTopLeft)
     const auto p = pixels();
     for (UINT y : {0u, 100u, 254u})
         for (UINT x : {0u, 37u, 254u})
-            EXPECT_TRUE(near(at(p, width, x, y), int(x) + 1, int(y) + 1, 64, 255, 1)) << x << "," << y;
+            EXPECT_TRUE(nearRgba(at(p, width, x, y), int(x) + 1, int(y) + 1, 64, 255, 1)) << x << "," << y;
 }

@@ -145,7 +145,7 @@ protected:
 
 TEST_F(Window, CoversTheDesktopBorderlessAtTheOrigin)
 {
-    // tests/with-xvfb starts the server with a 1280x720 screen (see CMakeLists.txt).
+    // scripts/with-xvfb starts the server with a 1280x720 screen (see CMakeLists.txt).
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 720);
     RECT rect{};
