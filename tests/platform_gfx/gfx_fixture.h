@@ -17,6 +17,10 @@ namespace gfxtest {
 // A pixel within tol of (r, g, b, a) in every channel, tol 1 unless told (tests/support/image.h).
 using testsupport::nearRgba;
 
+inline const float kRed[4] = {1, 0, 0, 1};
+inline const float kGreen[4] = {0, 1, 0, 1};
+inline const float kBlue[4] = {0, 0, 1, 1};
+
 // The program's constant block (240 bytes), matrices stored transposed.
 struct ConstantBlock
 {
