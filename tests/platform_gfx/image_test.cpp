@@ -184,10 +184,10 @@ TEST_F(GfxImage, FormatsToldByContent)
         EXPECT_EQ(2u, d.Height);
         EXPECT_EQ(2u, d.MipLevels) << "full mip chain";
         const auto p = show(view);
-        EXPECT_TRUE(near(at(p, width, 5, 5), 255, 0, 0, 255, 0)) << c.name;
-        EXPECT_TRUE(near(at(p, width, 60, 5), 0, 255, 0, 255, 0)) << c.name;
-        EXPECT_TRUE(near(at(p, width, 5, 40), 0, 0, 255, 255, 0)) << c.name;
-        EXPECT_TRUE(near(at(p, width, 60, 40), 255, 255, 255, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 5, 5), 255, 0, 0, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 60, 5), 0, 255, 0, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 5, 40), 0, 0, 255, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 60, 40), 255, 255, 255, 255, 0)) << c.name;
         view->Release();
     }
 
@@ -202,7 +202,7 @@ TEST_F(GfxImage, FormatsToldByContent)
     ID3D11ShaderResourceView* view = load(scratchDir() + "\\jpeg.png");
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(4u, descOf(view).MipLevels);
-    EXPECT_TRUE(near(at(show(view), width, 30, 20), 200, 100, 50, 255, 3));
+    EXPECT_TRUE(nearRgba(at(show(view), width, 30, 20), 200, 100, 50, 255, 3));
     view->Release();
 }
 
@@ -212,13 +212,13 @@ TEST_F(GfxImage, CompressedDds)
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3u, descOf(view).MipLevels);
     auto p = show(view);
-    EXPECT_TRUE(near(at(p, width, 5, 20), 255, 0, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 60, 20), 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 20), 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 60, 20), 0, 0, 255, 255, 0));
     view->Release();
 
     view = load(writeFile("bc3.dds", bytesOf(ddsBc3())));
     ASSERT_NE(nullptr, view);
-    EXPECT_TRUE(near(at(show(view), width, 30, 20), 0, 255, 0, 128, 0));
+    EXPECT_TRUE(nearRgba(at(show(view), width, 30, 20), 0, 255, 0, 128, 0));
     view->Release();
 }
 

@@ -8,8 +8,8 @@
 #include "runtime/frame.h"
 #include "runtime/main_window.h"
 #include "runtime/renderer.h"
-#include "tests/runtime2/fake_timeline.h"
-#include "tests/runtime2/main_window_env.h"
+#include "tests/timeline/fake_timeline.h"
+#include "tests/timeline/main_window_env.h"
 
 namespace
 {

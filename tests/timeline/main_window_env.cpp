@@ -1,4 +1,4 @@
-#include "tests/runtime2/main_window_env.h"
+#include "tests/timeline/main_window_env.h"
 
 #include <gtest/gtest.h>
 

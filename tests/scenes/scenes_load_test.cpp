@@ -21,7 +21,7 @@
 #include "scenes/scene3.h"
 #include "scenes/scene4.h"
 #include "scenes/texture_paths.h"
-#include "tests/scenes234/headless_scene.h"
+#include "tests/scenes/headless_scene.h"
 
 namespace {
 
@@ -404,7 +404,7 @@ TEST_F(Scenes234, Scene4EmptyFollowsScene1sCameraKeysAndEverythingHoldsAfterTheL
 }
 
 // One frame of the scene at clock t; with models_hidden only the skybox is drawn.
-Frame drawAt(Scene* scene, float t, bool models_hidden = false) {
+Image drawAt(Scene* scene, float t, bool models_hidden = false) {
     setClock(scene, t);
     for (unsigned i = 0; i < scene->m_models_num; ++i)
         scene->m_models[i]->m_hidden = models_hidden;
@@ -412,18 +412,6 @@ Frame drawAt(Scene* scene, float t, bool models_hidden = false) {
     for (unsigned i = 0; i < scene->m_models_num; ++i)
         scene->m_models[i]->m_hidden = false;
     return readFrame();
-}
-
-// The share of pixels that differ by more than tol in some channel.
-double differingShare(const Frame& a, const Frame& b, int tol = 12) {
-    size_t differing = 0;
-    for (size_t p = 0; p < a.rgba.size(); p += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c])) > tol) {
-                ++differing;
-                break;
-            }
-    return double(differing) / double(a.rgba.size() / 4);
 }
 
 TEST_F(Scenes234, FramesInTheMiddleOfEachSceneShowItsModels) {
@@ -434,11 +422,14 @@ TEST_F(Scenes234, FramesInTheMiddleOfEachSceneShowItsModels) {
     } cases[] = {{s_scene2, 5.0f, "scene2_05s"},  {s_scene2, 50.0f, "scene2_50s"}, {s_scene3, 34.0f, "scene3_34s"},
                  {s_scene3, 62.0f, "scene3_62s"}, {s_scene4, 12.0f, "scene4_12s"}, {s_scene4, 30.0f, "scene4_30s"}};
     for (const auto& c : cases) {
-        const Frame sky = drawAt(c.scene, c.t, true);
-        const Frame frame = drawAt(c.scene, c.t);
+        const Image sky = drawAt(c.scene, c.t, true);
+        const Image frame = drawAt(c.scene, c.t);
         ASSERT_EQ(frame.width, kFrameWidth);
         keepFrame(frame, c.name);
-        EXPECT_GT(differingShare(frame, sky), 0.05) << c.name;
+        // A pixel shows a model when a channel is more than 12 levels away from the bare sky there (a
+        // clear change, not a faint tint); the models must cover over 5 % of the view.
+        const testsupport::ImageDifference models = testsupport::compareImages(frame, sky, 12);
+        EXPECT_GT(models.share, 0.05) << c.name << ": " << models;
         setClock(c.scene, 0.0f);
     }
     // Scene3 names its plates' texture without fetching it while loading: its first draw does.
@@ -455,21 +446,26 @@ TEST_F(Scenes234, Scene3sPiecesAreDrawnApartOnlyOnceTheirExplosionsHaveStarted) 
             if (auto* piece = dynamic_cast<ModelExploding*>(s_scene3->m_models[i]))
                 piece->m_time = 0.0f;
         renderFrame(s_scene3);
-        const Frame frame = readFrame();
+        const Image frame = readFrame();
         for (unsigned i = 0; i < s_scene3->m_models_num; ++i)
             if (auto* piece = dynamic_cast<ModelExploding*>(s_scene3->m_models[i]))
                 piece->m_time = s_scene3->m_time;
         return frame;
     };
     for (float t : {49.0f, 55.5f, 57.0f}) {
-        const Frame exploding = drawAt(s_scene3, t);
-        const Frame held = drawHeld(t);
+        const Image exploding = drawAt(s_scene3, t);
+        const Image held = drawHeld(t);
         keepFrame(exploding, "scene3_exploding_" + std::to_string(int(t * 10)));
         keepFrame(held, "scene3_held_" + std::to_string(int(t * 10)));
-        if (t < 50.0f)
-            EXPECT_EQ(differingShare(exploding, held, 0), 0.0) << t;
-        else
-            EXPECT_GT(differingShare(exploding, held), 0.01) << t;
+        if (t < 50.0f) {
+            // No explosion has started: the same draws, to the bit.
+            const testsupport::ImageDifference d = testsupport::compareImages(exploding, held, 0);
+            EXPECT_EQ(d.share, 0.0) << t << ": " << d;
+        } else {
+            // Started pieces have moved: over 1 % of the view changes clearly, by more than 12 levels.
+            const testsupport::ImageDifference d = testsupport::compareImages(exploding, held, 12);
+            EXPECT_GT(d.share, 0.01) << t << ": " << d;
+        }
     }
     setClock(s_scene3, 0.0f);
 }

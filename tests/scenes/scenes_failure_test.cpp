@@ -14,7 +14,7 @@
 #include "model/model.h"
 #include "runtime/scene_timeline.h"
 #include "scenes/scene2.h"
-#include "tests/scenes234/headless_scene.h"
+#include "tests/scenes/headless_scene.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         startHeadlessRenderer();
         m_home = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("scenes234_missing_" + std::to_string(getpid()));
+        m_dir = fs::temp_directory_path() / ("scenes_missing_" + std::to_string(getpid()));
         fs::create_directories(m_dir / "data" / "s2");
         fs::current_path(m_dir);
     }

@@ -3,9 +3,9 @@
 // directory (the content pack: shader.fx, the skybox faces, "data\white.dds"), and a timeline that
 // holds only the loading scene, so that a scene's load can report its loading steps without the
 // whole timeline being built.
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "tests/support/image.h"
 
 constexpr unsigned kFrameWidth = 640;
 constexpr unsigned kFrameHeight = 360;
@@ -13,13 +13,11 @@ constexpr unsigned kFrameHeight = 360;
 // Once per process.
 void startHeadlessRenderer();
 
-// The back buffer as R, G, B, A bytes, top row first.
-struct Frame {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-Frame readFrame();
+using testsupport::Image;
 
-// Writes the frame as a PNG when the environment names a folder in SCENES234_FRAME_DIR (for looking
+// The back buffer as last drawn.
+Image readFrame();
+
+// Writes the frame as a PNG when the environment names a folder in SCENES_FRAME_DIR (for looking
 // at what the tests draw); does nothing otherwise.
-void keepFrame(const Frame& frame, const std::string& name);
+void keepFrame(const Image& frame, const std::string& name);

@@ -1,4 +1,4 @@
-// The real program as a user runs it, on the X server that tests/with-xvfb gives this test: the loading
+// The real program as a user runs it, on the X server that scripts/with-xvfb gives this test: the loading
 // bar, the picture scene and Scene4 captured with a fixed tick step, Escape sent with xdotool;
 // and a start without shader.fx. Every wait is bounded and polls for files the program writes.
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include <stb_image.h>
+#include "tests/support/image.h"
+
 
 namespace
 {
@@ -110,23 +111,7 @@ private:
     std::string m_log;
 };
 
-struct Image
-{
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
-};
-
-bool loadImage(const std::string& path, Image& image)
-{
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
-    if (!data)
-        return false;
-    image.rgba.assign(data, data + (size_t)image.width * image.height * 4);
-    stbi_image_free(data);
-    return true;
-}
+using testsupport::Image;
 
 std::string captureName(const std::string& dir, unsigned frame)
 {
@@ -170,22 +155,6 @@ long lastCapture(const std::string& dir)
     return last;
 }
 
-// Share of the pixels in which two pictures of the same size differ clearly.
-double differingShare(const Image& a, const Image& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return 1.0;
-    size_t differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > 30)
-            {
-                ++differing;
-                break;
-            }
-    return (double)differing / ((double)a.width * a.height);
-}
-
 // Waits, while the program runs, for the first capture at or above frame `from` to read as a
 // whole PNG. Returns its frame number, or -1.
 long waitForCapture(Demo& demo, const std::string& dir, unsigned from, Clock::time_point deadline, Image& image)
@@ -194,7 +163,7 @@ long waitForCapture(Demo& demo, const std::string& dir, unsigned from, Clock::ti
     {
         const bool alive = demo.running();
         const long frame = firstCaptureFrom(dir, from);
-        if (frame >= 0 && loadImage(captureName(dir, (unsigned)frame), image))
+        if (frame >= 0 && testsupport::loadPng(captureName(dir, (unsigned)frame), image))
             return frame;
         if (!alive)
             return -1;
@@ -233,7 +202,7 @@ protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display (ctest runs this under tests/with-xvfb)";
+            GTEST_SKIP() << "needs an X display (ctest runs this under scripts/with-xvfb)";
     }
     // The directories a test made stay for a look when it failed.
     void TearDown() override
@@ -297,7 +266,7 @@ TEST_F(EndToEnd, LoadsPlaysSeeksAndQuitsOnEscape)
     {
         // The picture fitted into the screen: the centre pixel shows the picture's centre.
         Image source;
-        ASSERT_TRUE(loadImage(std::string(DEMO_RUN_DIR) + "/data/rysunek_ural.png", source));
+        ASSERT_TRUE(testsupport::loadPng(std::string(DEMO_RUN_DIR) + "/data/rysunek_ural.png", source));
         const unsigned char* got = image.at(image.width / 2, image.height / 2);
         const unsigned char* want = source.at(source.width / 2, source.height / 2);
         for (int c = 0; c < 3; ++c)
@@ -309,7 +278,10 @@ TEST_F(EndToEnd, LoadsPlaysSeeksAndQuitsOnEscape)
     sent = lastCapture(captures);
     ASSERT_GE(waitForCapture(demo, captures, sent + 2 * kEvery, deadline, image), 0) << demo.output();
     EXPECT_EQ(std::system("xdotool search --name '^Dizuri Intro 5$' > /dev/null"), 0) << "title after resuming";
-    EXPECT_GT(differingShare(image, picture), 0.3) << "Scene4 in place of the picture";
+    // A pixel has changed when a channel moves by more than 30 levels (a clear change); Scene4
+    // changes over 30 % of the screen.
+    const testsupport::ImageDifference scene4 = testsupport::compareImages(image, picture, 30);
+    EXPECT_GT(scene4.share, 0.3) << "Scene4 in place of the picture: " << scene4;
     ASSERT_TRUE(demo.running()) << demo.output();
 
     ASSERT_TRUE(sendKeys("Escape"));

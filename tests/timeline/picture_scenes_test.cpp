@@ -20,34 +20,35 @@
 #include "scenes/scene2.h"
 #include "scenes/scene3.h"
 #include "scenes/scene4.h"
-#include "tests/runtime2/fake_timeline.h"
-#include "tests/runtime2/main_window_env.h"
+#include "tests/timeline/fake_timeline.h"
+#include "tests/support/headless_renderer.h"
+#include "tests/timeline/main_window_env.h"
 
 namespace
 {
+
+using testsupport::Image;
+using testsupport::readBackBuffer;
 
 struct Rgba
 {
     int r, g, b;
 };
 
-class Frame
+// The back buffer, of the shared main window's size.
+Image readFrame()
 {
-public:
-    void read()
-    {
-        ASSERT_TRUE(gfxReadBackBuffer(g_swapChain, m_rgba, &m_width, &m_height));
-        ASSERT_EQ(m_width, g_width);
-        ASSERT_EQ(m_height, g_height);
-    }
-    Rgba at(unsigned x, unsigned y) const
-    {
-        const uint8_t* p = &m_rgba[(y * m_width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    unsigned m_width = 0, m_height = 0;
-    std::vector<uint8_t> m_rgba;
-};
+    Image frame = readBackBuffer();
+    EXPECT_EQ(frame.width, g_width);
+    EXPECT_EQ(frame.height, g_height);
+    return frame;
+}
+
+Rgba rgbAt(const Image& frame, unsigned x, unsigned y)
+{
+    const uint8_t* p = frame.at(x, y);
+    return {p[0], p[1], p[2]};
+}
 
 bool isRed(Rgba c)
 {
@@ -111,25 +112,24 @@ TEST_F(PictureScenes, EveryLoadingStepDrawsTheBarAtStepOver721)
         EXPECT_EQ(g_loadingStep, c.step + 1);
         EXPECT_EQ(loading->m_progress, static_cast<float>(c.step) / 721.0f);
 
-        Frame frame;
-        frame.read();
-        EXPECT_TRUE(isWhite(frame.at(512, 314))) << "frame above the bar, step " << c.step;
-        EXPECT_TRUE(isWhite(frame.at(512, 454))) << "frame below the bar, step " << c.step;
-        EXPECT_TRUE(isWhite(frame.at(32, row))) << "frame left of the bar, step " << c.step;
-        EXPECT_FALSE(isRed(frame.at(512, 200))) << "outside the bar, step " << c.step;
+        const Image frame = readFrame();
+        EXPECT_TRUE(isWhite(rgbAt(frame, 512, 314))) << "frame above the bar, step " << c.step;
+        EXPECT_TRUE(isWhite(rgbAt(frame, 512, 454))) << "frame below the bar, step " << c.step;
+        EXPECT_TRUE(isWhite(rgbAt(frame, 32, row))) << "frame left of the bar, step " << c.step;
+        EXPECT_FALSE(isRed(rgbAt(frame, 512, 200))) << "outside the bar, step " << c.step;
         if (c.last_red < 0)
         {
-            for (unsigned x = 0; x < frame.m_width; ++x)
-                EXPECT_FALSE(isRed(frame.at(x, row))) << "x " << x;
+            for (unsigned x = 0; x < frame.width; ++x)
+                EXPECT_FALSE(isRed(rgbAt(frame, x, row))) << "x " << x;
         }
         else
         {
-            EXPECT_TRUE(isRed(frame.at(61, row))) << "start of the fill, step " << c.step;
-            EXPECT_TRUE(isRed(frame.at(c.last_red, row))) << "end of the fill, step " << c.step;
-            EXPECT_TRUE(isRed(frame.at(c.last_red, row - 40))) << "end of the fill, step " << c.step;
-            EXPECT_FALSE(isRed(frame.at(c.last_red + 2, row))) << "after the fill, step " << c.step;
+            EXPECT_TRUE(isRed(rgbAt(frame, 61, row))) << "start of the fill, step " << c.step;
+            EXPECT_TRUE(isRed(rgbAt(frame, c.last_red, row))) << "end of the fill, step " << c.step;
+            EXPECT_TRUE(isRed(rgbAt(frame, c.last_red, row - 40))) << "end of the fill, step " << c.step;
+            EXPECT_FALSE(isRed(rgbAt(frame, c.last_red + 2, row))) << "after the fill, step " << c.step;
         }
-        EXPECT_FALSE(isRed(frame.at(970, row))) << "the bar is never drawn full, step " << c.step;
+        EXPECT_FALSE(isRed(rgbAt(frame, 970, row))) << "the bar is never drawn full, step " << c.step;
     }
 }
 
@@ -145,14 +145,13 @@ TEST_F(PictureScenes, TheQuadCoversTheWholeView)
     scene.loadShaders();
     renderFrame(&scene);
 
-    Frame frame;
-    frame.read();
-    const unsigned w = frame.m_width - 1, h = frame.m_height - 1;
-    const Rgba centre = frame.at(w / 2, h / 2);
+    const Image frame = readFrame();
+    const unsigned w = frame.width - 1, h = frame.height - 1;
+    const Rgba centre = rgbAt(frame, w / 2, h / 2);
     EXPECT_GT(centre.r, centre.g + 10);
     for (const auto& [x, y] : {std::pair{0u, 0u}, {w, 0u}, {0u, h}, {w, h}, {w / 4, h / 3}})
     {
-        const Rgba c = frame.at(x, y);
+        const Rgba c = rgbAt(frame, x, y);
         EXPECT_NEAR(c.r, centre.r, 2) << x << "," << y;
         EXPECT_NEAR(c.g, centre.g, 2) << x << "," << y;
         EXPECT_NEAR(c.b, centre.b, 2) << x << "," << y;
@@ -171,8 +170,7 @@ TEST_F(PictureScenes, PictureSceneFetchesItsPictureOnLoad)
     EXPECT_EQ(scene.m_texture_view, TextureCache::getInstance()->getFileTexture(kPath));
     scene.loadShaders();
     renderFrame(&scene);
-    Frame frame;
-    frame.read();
+    const Image frame = readFrame();
 
     // The picture in t5 fills the screen's centre: the centre pixel samples the picture halfway
     // between its four middle texels.
@@ -180,7 +178,7 @@ TEST_F(PictureScenes, PictureSceneFetchesItsPictureOnLoad)
     stbi_uc* picture = stbi_load(kPath, &pw, &ph, &channels, 4);
     ASSERT_NE(picture, nullptr);
     auto texel = [&](int x, int y, int ch) { return (int)picture[((size_t)y * pw + x) * 4 + ch]; };
-    const Rgba centre = frame.at(frame.m_width / 2, frame.m_height / 2);
+    const Rgba centre = rgbAt(frame, frame.width / 2, frame.height / 2);
     const int cx = pw / 2, cy = ph / 2;
     const int expected[3] = {
         (texel(cx - 1, cy - 1, 0) + texel(cx, cy - 1, 0) + texel(cx - 1, cy, 0) + texel(cx, cy, 0)) / 4,

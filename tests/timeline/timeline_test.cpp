@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/runtime2/fake_timeline.h"
+#include "tests/timeline/fake_timeline.h"
 
 namespace
 {
