@@ -1,11 +1,15 @@
 #include "model/data_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "model/data_scan.h"
 #include "model/exception.h"
+#include "platform/diagnostics.h"
 #include "platform/path.h"
 
 // The readers reproduce, conversion by conversion, what the C library's
@@ -31,12 +35,22 @@ T* allocateAfterOpening(const char* path, int count, const char* open_failure, F
     if (path == nullptr)
         throw new Exception("NULL filename, something is very wrong");
     file.reset(openFile(path, "rt"));
-    if (!file)
+    if (!file) {
+        reportFileError(path, std::strerror(errno));
         throw new Exception(open_failure);
+    }
     // A negative count cannot be allocated (std::bad_alloc), like any other size too large.
     if (count < 0)
         throw std::bad_array_new_length();
     return new T[static_cast<std::size_t>(count)]();
+}
+
+// Reading stopped before `count` conversions (end of the numbers, or text that is no number): the
+// elements without a number stay 0. Said once per file.
+void warnIfShort(const char* path, int converted, int count)
+{
+    if (converted < count)
+        warnOncePerFile(path, "fewer numbers than the " + std::to_string(count) + " asked for; the missing ones are 0");
 }
 
 }  // namespace
@@ -45,7 +59,7 @@ float* loadFloatArray(const char* path, int count)
 {
     FileHandle file;
     float* values = allocateAfterOpening<float>(path, count, "can not open float array file", file);
-    datascan::scanFloats(file.get(), values, count);
+    warnIfShort(path, datascan::scanFloats(file.get(), values, count), count);
     return values;
 }
 
@@ -53,6 +67,6 @@ int* loadIntArray(const char* path, int count)
 {
     FileHandle file;
     int* values = allocateAfterOpening<int>(path, count, "can not open int array file", file);
-    datascan::scanInts(file.get(), values, count);
+    warnIfShort(path, datascan::scanInts(file.get(), values, count), count);
     return values;
 }

@@ -198,9 +198,10 @@ Scan scanFloat(Input& in, float& out);
 Scan scanInt(Input& in, int& out);
 
 // count conversions from the file into values (data_scan_plain.cpp): runs of plain tokens straight
-// from the buffer, anything else one conversion at a time. Elements after the conversion where
-// every later one would fail the same way (end of file, or text that is no number) stay as they are.
-void scanFloats(FILE* file, float* values, int count);
-void scanInts(FILE* file, int* values, int count);
+// from the buffer, anything else one conversion at a time. Returns the number made: the elements
+// from the conversion on where every later one would fail the same way (end of file, or text that
+// is no number) stay as they are.
+int scanFloats(FILE* file, float* values, int count);
+int scanInts(FILE* file, int* values, int count);
 
 }  // namespace datascan

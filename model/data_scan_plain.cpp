@@ -191,10 +191,10 @@ bool convertOne(Input& in, T& out, ScanOne scan_one)
     return true;
 }
 
-// count conversions into values: runs of plain tokens straight from the
+// count conversions into values (the number made): runs of plain tokens straight from the
 // buffer, anything else one conversion at a time.
 template <class T, bool (*plain)(const char*&, T&), class ScanOne>
-void convertAll(FILE* file, T* values, int count, ScanOne scan_one)
+int convertAll(FILE* file, T* values, int count, ScanOne scan_one)
 {
     Input in(file);
     int i = 0;
@@ -207,19 +207,20 @@ void convertAll(FILE* file, T* values, int count, ScanOne scan_one)
             break;
         ++i;
     }
+    return i;
 }
 
 
 }  // namespace
 
-void scanFloats(FILE* file, float* values, int count)
+int scanFloats(FILE* file, float* values, int count)
 {
-    convertAll<float, plainFloat>(file, values, count, scanFloat);
+    return convertAll<float, plainFloat>(file, values, count, scanFloat);
 }
 
-void scanInts(FILE* file, int* values, int count)
+int scanInts(FILE* file, int* values, int count)
 {
-    convertAll<int, plainInt>(file, values, count, scanInt);
+    return convertAll<int, plainInt>(file, values, count, scanInt);
 }
 
 }  // namespace datascan

@@ -1,8 +1,14 @@
 // The file texture cache.
 #include "runtime/texture_cache.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "model/exception.h"
+#include "platform/diagnostics.h"
 #include "platform/gfx/d3dx11.h"
+#include "platform/gfx/image_file.h"
 #include "platform/path.h"
 #include "runtime/renderer.h"
 
@@ -55,8 +61,21 @@ ID3D11ShaderResourceView* TextureCache::getFileTexture(const char* path)
     if (j == kSlots)
         throw new Exception("out of memory for textures");
 
-    const char* file = fileExists(path) ? path : kWhiteTexture;
+    const char* file = path;
+    if (!fileExists(path))
+    {
+        const int error = errno;
+        file = kWhiteTexture;
+        if (std::strcmp(path, kWhiteTexture) != 0)
+            warnOncePerFile(path, std::string(std::strerror(error)) + "; " + kWhiteTexture + " is used instead");
+    }
     D3DX11CreateShaderResourceViewFromFileA(g_device, file, NULL, NULL, &m_file_views[j], NULL);
+    if (m_file_views[j] == NULL)
+    {
+        const std::string reason = gfx::lastImageFileError().empty() ? "not read" : gfx::lastImageFileError();
+        warnOncePerFile(file, reason + (file == kWhiteTexture ? "; models that use it have no texture and may not show"
+                                                              : "; its texture slot stays empty"));
+    }
     m_file_paths[j] = path;
     return m_file_views[j];
 }

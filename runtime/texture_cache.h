@@ -16,8 +16,9 @@ public:
 
     // The view for path (NULL means "data\white.dds"), read on the first request of the pointer.
     // A file that does not open gives a view of "data\white.dds"; a file the image loader cannot
-    // read gives NULL, now and on every later request. Throws a new Exception with
-    // "out of memory for textures" when a new key finds every slot taken.
+    // read gives NULL, now and on every later request; both are warned about on stderr once per
+    // file, as is a missing "data\white.dds". Throws a new Exception with "out of memory for
+    // textures" when a new key finds every slot taken.
     ID3D11ShaderResourceView* getFileTexture(const char* path);
 
     // Generated textures (texgen/): the view of slot index (0 to kSlots - 1), its image computed on

@@ -1,6 +1,7 @@
 #include "scenes/content_scene.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,29 +24,29 @@ float* loadTextureCoordinates(const std::string& path, const ContentModel& row) 
     if (!(row.flags & kShortUV))
         return readFloatArray(path.c_str(), int(count));
     const unsigned short_count = 2 * row.triangles;
-    float* read = readFloatArray(path.c_str(), int(short_count));
+    const std::unique_ptr<float[]> read(readFloatArray(path.c_str(), int(short_count)));
     float* uv = new float[count]();
-    std::copy(read, read + short_count, uv);
-    delete[] read;
+    std::copy(read.get(), read.get() + short_count, uv);
     return uv;
 }
 
-Model* buildModel(const ContentScene& content, unsigned index) {
+// Held until it is complete, so that a data file that does not open leaks nothing.
+std::unique_ptr<Model> buildModel(const ContentScene& content, unsigned index) {
     const ContentModel& row = content.models[index];
-    Model* model = (row.flags & kExploding) ? new ModelExploding(row.explode_start) : new Model();
+    std::unique_ptr<Model> model(row.flags & kExploding ? static_cast<Model*>(new ModelExploding(row.explode_start))
+                                                        : new Model());
 
     if (row.object) {
         const std::string stem = std::string(content.prefix) + row.object;
-        float* vertices = readFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices));
-        model->setVertices(vertices, row.vertices);
-        delete[] vertices;
+        const std::unique_ptr<float[]> vertices(
+            readFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices)));
+        model->setVertices(vertices.get(), row.vertices);
         if (content.triangle_lists) {
             const MeshTable& list = content.triangle_lists[index];
             model->setFaces(list.indices, list.triangles);
         } else {
-            int* faces = readIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles));
-            model->setFaces(faces, row.triangles);
-            delete[] faces;
+            const std::unique_ptr<int[]> faces(readIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles)));
+            model->setFaces(faces.get(), row.triangles);
         }
         model->setColor(row.color[0], row.color[1], row.color[2]);
         model->m_uv = loadTextureCoordinates(stem + "_uv.dat", row);
@@ -62,9 +63,9 @@ Model* buildModel(const ContentScene& content, unsigned index) {
     if (row.flags & kSmooth)
         model->m_smooth = true;
     if (row.keys)
-        setLinearTracks(model, row.keys, row.keys_num);
+        setLinearTracks(model.get(), row.keys, row.keys_num);
     else
-        setConstantTracks(model, row.place);
+        setConstantTracks(model.get(), row.place);
     if (row.flags & kScaled) {
         model->m_scale[0] = row.scale[0];
         model->m_scale[1] = row.scale[1];
@@ -83,7 +84,7 @@ void loadContentScene(Scene& scene, const ContentScene& content) {
     scene.m_models = new Model*[content.capacity];
     scene.m_models_num = 0;
     for (unsigned i = 0; i < content.models_num; ++i) {
-        Model* model = buildModel(content, i);
+        Model* model = buildModel(content, i).release();
         scene.m_models[scene.m_models_num] = model;
         scene.m_models_num = scene.m_models_num + 1;
         if (i == 0)

@@ -1,5 +1,7 @@
 #include "platform/gfx/dds.h"
 
+#include "platform/gfx/image_file.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +14,6 @@ uint32_t fourCC(const char* s) { return u32(reinterpret_cast<const uint8_t*>(s))
 constexpr size_t kHeader = 4 + 124;
 constexpr uint32_t kFlagMipCount = 0x20000;
 constexpr uint32_t kPfAlpha = 0x1, kPfFourCC = 0x4, kPfRgb = 0x40;
-constexpr unsigned kMaxSize = 16384;
 
 // One channel from a masked pixel, widened to 8 bits.
 struct Channel
@@ -131,7 +132,8 @@ bool decodeDds(const uint8_t* data, size_t size, DdsImage& out)
     const uint32_t caps2 = u32(h + 108);
     if (caps2 & (0x200 | 0x200000))  // cube maps and volumes
         return false;
-    if (width == 0 || height == 0 || width > kMaxSize || height > kMaxSize)
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        uint64_t(width) * height > kMaxImagePixels)
         return false;
 
     enum Kind { Rgb, BC1, BC2, BC3 } kind;
@@ -161,18 +163,38 @@ bool decodeDds(const uint8_t* data, size_t size, DdsImage& out)
     for (unsigned w = width, hgt = height; (w | hgt) > 1 && levels < mipCount; ++levels)
         w = std::max(1u, w / 2), hgt = std::max(1u, hgt / 2);
 
+    // The bytes of one level in the file.
+    const auto levelBytes = [&](unsigned w, unsigned hh) {
+        if (kind == Rgb)
+            return size_t(w) * hh * bytesPerPixel;
+        return size_t((w + 3) / 4) * ((hh + 3) / 4) * (kind == BC1 ? 8 : 16);
+    };
+    // The levels the data holds, counted before anything is allocated: a header may promise far more
+    // than the file has. A truncated chain keeps the levels that are complete.
+    unsigned complete = 0;
+    {
+        size_t at = offset;
+        unsigned w = width, hh = height;
+        for (; complete < levels && size - at >= levelBytes(w, hh); ++complete)
+        {
+            at += levelBytes(w, hh);
+            w = std::max(1u, w / 2);
+            hh = std::max(1u, hh / 2);
+        }
+    }
+    if (complete == 0)
+        return false;
+
     out.width = width;
     out.height = height;
     unsigned w = width, hh = height;
-    for (unsigned level = 0; level < levels; ++level)
+    for (unsigned level = 0; level < complete; ++level)
     {
         std::vector<uint8_t> rgba(size_t(w) * hh * 4);
+        const size_t need = levelBytes(w, hh);
+        const uint8_t* p = data + offset;
         if (kind == Rgb)
         {
-            const size_t need = size_t(w) * hh * bytesPerPixel;
-            if (size - offset < need)
-                break;  // a truncated chain keeps the levels read so far
-            const uint8_t* p = data + offset;
             for (size_t i = 0; i < size_t(w) * hh; ++i, p += bytesPerPixel)
             {
                 const uint32_t px = bytesPerPixel == 4 ? u32(p) : uint32_t(p[0] | p[1] << 8 | p[2] << 16);
@@ -181,16 +203,11 @@ bool decodeDds(const uint8_t* data, size_t size, DdsImage& out)
                 rgba[i * 4 + 2] = b.get(px, 0);
                 rgba[i * 4 + 3] = a.get(px, 255);
             }
-            offset += need;
         }
         else
         {
             const unsigned bw = (w + 3) / 4, bh = (hh + 3) / 4;
             const size_t blockBytes = kind == BC1 ? 8 : 16;
-            const size_t need = size_t(bw) * bh * blockBytes;
-            if (size - offset < need)
-                break;
-            const uint8_t* p = data + offset;
             for (unsigned by = 0; by < bh; ++by)
                 for (unsigned bx = 0; bx < bw; ++bx, p += blockBytes)
                 {
@@ -213,8 +230,8 @@ bool decodeDds(const uint8_t* data, size_t size, DdsImage& out)
                                 std::memcpy(&rgba[(size_t(Y) * w + X) * 4], px[y * 4 + x], 4);
                         }
                 }
-            offset += need;
         }
+        offset += need;
         out.levels.push_back(std::move(rgba));
         w = std::max(1u, w / 2);
         hh = std::max(1u, hh / 2);

@@ -2,33 +2,60 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/d3dx11.h"
 #include "platform/gfx/dds.h"
+#include "platform/gfx/image_file.h"
 #include "platform/path.h"
 
 namespace {
 
-constexpr long kMaxFileBytes = 512L << 20;
-constexpr int kMaxSize = 16384;
+thread_local std::string t_lastError;
 
+// The whole file, or false with t_lastError saying why.
 bool readFile(const char* path, std::vector<uint8_t>& bytes)
 {
     FILE* file = openFile(path, "rb");
     if (!file)
+    {
+        t_lastError = std::strerror(errno);
         return false;
+    }
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok)
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (!ok)
+        t_lastError = std::strerror(errno ? errno : EIO);  // a directory, for one
+    else if (size > gfx::kMaxImageFileBytes)
+    {
+        t_lastError = "file larger than the limit of " + std::to_string(gfx::kMaxImageFileBytes >> 20) + " MiB";
+        ok = false;
+    }
+    else
     {
         bytes.resize(size_t(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (!ok)
+            t_lastError = std::ferror(file) ? std::strerror(errno ? errno : EIO) : "file shorter than its size";
     }
     std::fclose(file);
     return ok;
+}
+
+bool withinLimits(int w, int h, uint64_t maxPixels)
+{
+    return w > 0 && h > 0 && unsigned(w) <= gfx::kMaxImageSide && unsigned(h) <= gfx::kMaxImageSide &&
+           uint64_t(w) * uint64_t(h) <= maxPixels;
+}
+
+std::string sizeText(int w, int h)
+{
+    return std::to_string(w) + "x" + std::to_string(h);
 }
 
 // The next mip level: each pixel the mean of the (up to) 2x2 pixels above it.
@@ -60,6 +87,65 @@ HRESULT finish(HRESULT hr, HRESULT* pHResult)
 
 }  // namespace
 
+const std::string& gfx::lastImageFileError()
+{
+    return t_lastError;
+}
+
+bool gfx::decodeImageFile(const uint8_t* bytes, size_t size, DdsImage& out, uint64_t maxPixels)
+{
+    t_lastError.clear();
+    out = DdsImage();
+    if (isDds(bytes, size))
+    {
+        if (!decodeDds(bytes, size, out))
+        {
+            t_lastError = "a DDS file this program does not read (kind, size or data)";
+            return false;
+        }
+    }
+    else
+    {
+        // The size from the header first: pixels beyond the limits are never decoded.
+        int w = 0, h = 0, n = 0;
+        if (size > 0x7fffffff ||
+            !stbi_info_from_memory(bytes, int(size), &w, &h, &n))
+        {
+            t_lastError = "not an image this program reads";
+            return false;
+        }
+        if (!withinLimits(w, h, maxPixels))
+        {
+            t_lastError = "image of " + sizeText(w, h) + " pixels, beyond the limit of " +
+                          std::to_string(kMaxImageSide) + " a side and " +
+                          std::to_string(maxPixels) + " in all";
+            return false;
+        }
+        stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
+        if (!pixels)
+        {
+            const char* reason = stbi_failure_reason();
+            t_lastError = std::string("image data broken (") + (reason ? reason : "no reason given") + ")";
+            return false;
+        }
+        out.width = unsigned(w);
+        out.height = unsigned(h);
+        out.levels.emplace_back(pixels, pixels + size_t(w) * h * 4);
+        stbi_image_free(pixels);
+    }
+    // Complete the mip chain below the levels the file holds.
+    unsigned w = out.width, h = out.height;
+    for (size_t i = 1; i < out.levels.size(); ++i)
+        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
+    while (w > 1 || h > 1)
+    {
+        out.levels.push_back(halve(out.levels.back(), w, h));
+        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
+    }
+
+    return true;
+}
+
 HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* pDevice, LPCSTR pSrcFile, D3DX11_IMAGE_LOAD_INFO*,
                                                 ID3DX11ThreadPump*, ID3D11ShaderResourceView** ppView,
                                                 HRESULT* pHResult)
@@ -68,39 +154,12 @@ HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* pDevice, LPCSTR pS
         *ppView = nullptr;
     if (!pDevice || !pSrcFile || !ppView)
         return finish(E_INVALIDARG, pHResult);
-    std::vector<uint8_t> bytes;
-    if (!readFile(pSrcFile, bytes))
-        return finish(E_FAIL, pHResult);
-
+    t_lastError.clear();
     gfx::DdsImage image;
-    if (gfx::isDds(bytes.data(), bytes.size()))
     {
-        if (!gfx::decodeDds(bytes.data(), bytes.size(), image))
+        std::vector<uint8_t> bytes;
+        if (!readFile(pSrcFile, bytes) || !gfx::decodeImageFile(bytes.data(), bytes.size(), image))
             return finish(E_FAIL, pHResult);
-    }
-    else
-    {
-        int w = 0, h = 0, n = 0;
-        if (bytes.size() > 0x7fffffff ||
-            !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0 ||
-            w > kMaxSize || h > kMaxSize)
-            return finish(E_FAIL, pHResult);
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-        if (!pixels)
-            return finish(E_FAIL, pHResult);
-        image.width = unsigned(w);
-        image.height = unsigned(h);
-        image.levels.emplace_back(pixels, pixels + size_t(w) * h * 4);
-        stbi_image_free(pixels);
-    }
-    // Complete the mip chain below the levels the file holds.
-    unsigned w = image.width, h = image.height;
-    for (size_t i = 1; i < image.levels.size(); ++i)
-        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
-    while (w > 1 || h > 1)
-    {
-        image.levels.push_back(halve(image.levels.back(), w, h));
-        w = std::max(1u, w / 2), h = std::max(1u, h / 2);
     }
 
     D3D11_TEXTURE2D_DESC desc = {};
@@ -121,7 +180,10 @@ HRESULT D3DX11CreateShaderResourceViewFromFileA(ID3D11Device* pDevice, LPCSTR pS
     ID3D11Texture2D* texture = nullptr;
     HRESULT hr = pDevice->CreateTexture2D(&desc, data.data(), &texture);
     if (FAILED(hr))
+    {
+        t_lastError = "the device refused a texture of " + sizeText(int(image.width), int(image.height)) + " pixels";
         return finish(hr, pHResult);
+    }
     hr = pDevice->CreateShaderResourceView(texture, nullptr, ppView);
     texture->Release();  // the view keeps the texture
     return finish(hr, pHResult);

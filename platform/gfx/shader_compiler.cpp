@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/d3dx11.h"
+#include "platform/diagnostics.h"
 #include "platform/gfx/gfx_internal.h"
 #include "platform/path.h"
 
@@ -139,18 +141,25 @@ HRESULT D3DX11CompileFromFileA(LPCSTR pSrcFile, const D3D10_SHADER_MACRO* pDefin
         *ppErrorMsgs = nullptr;
     if (!pSrcFile)
         return finish(E_INVALIDARG, pHResult);
+    // A file that cannot be read is named in the error messages, with the folder it was looked for in.
+    auto fileFailure = [&](int error) {
+        if (ppErrorMsgs)
+            *ppErrorMsgs = textBlob(std::string(pSrcFile) + ": " + std::strerror(error) + " (working directory " +
+                                    workingDirectory() + ")\n");
+        return finish(E_FAIL, pHResult);
+    };
     FILE* file = openFile(pSrcFile, "rb");
     if (!file)
-        return finish(E_FAIL, pHResult);
+        return fileFailure(errno);
     std::string source;
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         source.append(chunk, n);
-    const bool readError = std::ferror(file) != 0;
+    const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
     std::fclose(file);
     if (readError)
-        return finish(E_FAIL, pHResult);
+        return fileFailure(readError);
     return D3DX11CompileFromMemory(source.data(), source.size(), pSrcFile, pDefines, pInclude, pFunctionName,
                                    pProfile, Flags1, Flags2, pPump, ppShader, ppErrorMsgs, pHResult);
 }

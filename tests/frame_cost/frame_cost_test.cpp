@@ -7,26 +7,23 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/data_prefetch.h"
 #include "platform/gfx/headless.h"
-#include "platform/win/win32.h"
 #include "runtime/frame.h"
 #include "runtime/renderer.h"
 #include "runtime/scene.h"
 #include "runtime/scene_timeline.h"
 #include "scenes/content_scene.h"
 #include "scenes/scene1.h"
+#include "tests/support/headless_renderer.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+constexpr unsigned kWidth = 640;
+constexpr unsigned kHeight = 360;
 
 // The renderer behind a hidden window on the headless device, then the whole timeline, built as at
 // start-up (721 loading frames, every file of the pack). Afterwards the timeline is held still: the
@@ -35,19 +32,7 @@ SceneTimeline* timeline() {
     static SceneTimeline* built = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        WNDCLASSEXA wcex = {};
-        wcex.cbSize = sizeof(WNDCLASSEXA);
-        wcex.lpfnWndProc = windowProc;
-        wcex.lpszClassName = "frame_cost_tests";
-        if (!RegisterClassExA(&wcex))
-            throw std::runtime_error("RegisterClassExA failed");
-        g_window = CreateWindowExA(0, "frame_cost_tests", "frame cost tests", WS_POPUP, 0, 0, kWidth, kHeight,
-                                   NULL, NULL, NULL, NULL);
-        if (!g_window)
-            throw std::runtime_error("CreateWindowExA failed");
-        gfxUseHeadless(true);
-        if (FAILED(createRenderer()))
-            throw std::runtime_error("createRenderer failed");
+        testsupport::startHeadlessRenderer(kWidth, kHeight);
         SceneTimeline* t = SceneTimeline::getInstance();
         reportLoadingStep();
         t->restart();
@@ -58,11 +43,10 @@ SceneTimeline* timeline() {
 }
 
 std::vector<uint8_t> backBuffer() {
-    std::vector<uint8_t> rgba;
-    UINT w = 0, h = 0;
-    if (!gfxReadBackBuffer(g_swapChain, rgba, &w, &h) || w != UINT(kWidth) || h != UINT(kHeight))
+    testsupport::Image image = testsupport::readBackBuffer();
+    if (image.width != kWidth || image.height != kHeight)
         throw std::runtime_error("gfxReadBackBuffer failed");
-    return rgba;
+    return std::move(image.rgba);
 }
 
 // Index of the first differing byte, or -1.

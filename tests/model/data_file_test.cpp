@@ -353,4 +353,26 @@ TEST(DataFileReaders, BackslashPathsOpen)
     fs::remove_all(dir);
 }
 
+// A file that does not open is named on stderr with the reason, before the message is thrown; a
+// file with fewer numbers than asked gets one warning however often it is read.
+TEST(DataFileReaders, StderrNamesTheFileThatFailedOrFellShort)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(messageOf([] { loadFloatArray("no\\such\\_Sphere.001", 3); }), "can not open float array file");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no\\such\\_Sphere.001: No such file or directory\n");
+
+    TempFile full("1 2 3");
+    TempFile short_file("1 2");
+    TempFile garbled("7 x 9");
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 3; ++round) {
+        delete[] loadFloatArray(full.path().c_str(), 3);
+        delete[] loadFloatArray(short_file.path().c_str(), 3);
+        delete[] loadIntArray(garbled.path().c_str(), 3);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: " + short_file.path() + ": fewer numbers than the 3 asked for; the missing ones are 0\n" +
+                  "warning: " + garbled.path() + ": fewer numbers than the 3 asked for; the missing ones are 0\n");
+}
+
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(DataPrefetch, MissingFileThrowsAtItsOwnReadWithItsMessage) {
         FAIL() << "no exception";
     } catch (Exception* e) {
         EXPECT_STREQ(e->m_message, "can not open float array file");
+        delete e;
     }
     // A loader that goes on past the failure still gets every result (read directly now), and the
     // next missing file fails with its own message.
@@ -96,6 +97,7 @@ TEST_F(DataPrefetch, MissingFileThrowsAtItsOwnReadWithItsMessage) {
         FAIL() << "no exception";
     } catch (Exception* e) {
         EXPECT_STREQ(e->m_message, "can not open int array file");
+        delete e;
     }
 }
 

@@ -38,8 +38,8 @@ TEST_F(Gfx, PresentCapturesChosenFrames)
         EXPECT_EQ(int(width), w);
         EXPECT_EQ(int(height), h);
         const float* c = colors[frame];
-        EXPECT_TRUE(near(png + 4 * (2 * w + 2), int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255, 0));
-        EXPECT_TRUE(near(png + 4 * ((h - 1) * w + 2), 0, 0, 0, 255, 0)) << "top row first";
+        EXPECT_TRUE(nearRgba(png + 4 * (2 * w + 2), int(c[0] * 255), int(c[1] * 255), int(c[2] * 255), 255, 0));
+        EXPECT_TRUE(nearRgba(png + 4 * ((h - 1) * w + 2), 0, 0, 0, 255, 0)) << "top row first";
         stbi_image_free(png);
         std::remove(name.c_str());
     }

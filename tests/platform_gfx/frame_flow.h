@@ -87,10 +87,10 @@ protected:
     // the half-transparent green model blended over both.
     void expectPicture(const std::vector<uint8_t>& p)
     {
-        EXPECT_TRUE(near(at(p, width, 1, 1), 128, 128, 128, 255, 1));
-        EXPECT_TRUE(near(at(p, width, 8, height / 2), 255, 0, 0, 255, 1));
-        EXPECT_TRUE(near(at(p, width, width / 2 - 4, height / 2), 128, 128, 0, 255, 1));  // green over red
-        EXPECT_TRUE(near(at(p, width, width - 8, height / 2), 64, 191, 64, 255, 1));      // green over grey
+        EXPECT_TRUE(nearRgba(at(p, width, 1, 1), 128, 128, 128, 255, 1));
+        EXPECT_TRUE(nearRgba(at(p, width, 8, height / 2), 255, 0, 0, 255, 1));
+        EXPECT_TRUE(nearRgba(at(p, width, width / 2 - 4, height / 2), 128, 128, 0, 255, 1));  // green over red
+        EXPECT_TRUE(nearRgba(at(p, width, width - 8, height / 2), 64, 191, 64, 255, 1));      // green over grey
     }
 
     void TearDown() override

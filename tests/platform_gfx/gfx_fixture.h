@@ -10,8 +10,16 @@
 #include "platform/gfx/d3d11.h"
 #include "platform/gfx/d3dx11.h"
 #include "platform/gfx/headless.h"
+#include "tests/support/image.h"
 
 namespace gfxtest {
+
+// A pixel within tol of (r, g, b, a) in every channel, tol 1 unless told (tests/support/image.h).
+using testsupport::nearRgba;
+
+inline const float kRed[4] = {1, 0, 0, 1};
+inline const float kGreen[4] = {0, 1, 0, 1};
+inline const float kBlue[4] = {0, 0, 1, 1};
 
 // The program's constant block (240 bytes), matrices stored transposed.
 struct ConstantBlock
@@ -368,17 +376,5 @@ protected:
     UINT width = 0, height = 0;
     std::string effect;
 };
-
-// Colour channel within tolerance.
-inline ::testing::AssertionResult near(const uint8_t* px, int r, int g, int b, int a, int tol = 1)
-{
-    const int want[4] = {r, g, b, a};
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(int(px[i]) - want[i]) > tol)
-            return ::testing::AssertionFailure() << "pixel (" << int(px[0]) << "," << int(px[1]) << "," << int(px[2])
-                                                 << "," << int(px[3]) << ") want (" << r << "," << g << "," << b
-                                                 << "," << a << ") +-" << tol;
-    return ::testing::AssertionSuccess();
-}
 
 }  // namespace gfxtest

@@ -1,10 +1,14 @@
 // Textures from image files, told by content; the DDS reader against bad input.
 #include <stb_image_write.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstring>
 #include <random>
 
 #include "platform/gfx/dds.h"
+#include "platform/gfx/image_file.h"
 #include "tests/platform_gfx/gfx_fixture.h"
 
 using namespace gfxtest;
@@ -81,6 +85,18 @@ std::vector<uint8_t> ddsBc3()
     const uint16_t green = 0x07E0;
     d.insert(d.end(), {uint8_t(green), uint8_t(green >> 8), 0, 0, 0, 0, 0, 0});
     return d;
+}
+
+// The start of a PNG whose header says w x h (the reader looks at the header before the data).
+std::string pngHeaderOnly(uint32_t w, uint32_t h)
+{
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i)
+            s += char(v >> (8 * i));
+    s += std::string("\x08\x06\0\0\0", 5);  // 8-bit RGBA
+    s += std::string(4, '\0');                 // CRC (not checked)
+    return s;
 }
 
 void pngWriter(void* ctx, void* data, int size)
@@ -168,10 +184,10 @@ TEST_F(GfxImage, FormatsToldByContent)
         EXPECT_EQ(2u, d.Height);
         EXPECT_EQ(2u, d.MipLevels) << "full mip chain";
         const auto p = show(view);
-        EXPECT_TRUE(near(at(p, width, 5, 5), 255, 0, 0, 255, 0)) << c.name;
-        EXPECT_TRUE(near(at(p, width, 60, 5), 0, 255, 0, 255, 0)) << c.name;
-        EXPECT_TRUE(near(at(p, width, 5, 40), 0, 0, 255, 255, 0)) << c.name;
-        EXPECT_TRUE(near(at(p, width, 60, 40), 255, 255, 255, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 5, 5), 255, 0, 0, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 60, 5), 0, 255, 0, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 5, 40), 0, 0, 255, 255, 0)) << c.name;
+        EXPECT_TRUE(nearRgba(at(p, width, 60, 40), 255, 255, 255, 255, 0)) << c.name;
         view->Release();
     }
 
@@ -186,7 +202,7 @@ TEST_F(GfxImage, FormatsToldByContent)
     ID3D11ShaderResourceView* view = load(scratchDir() + "\\jpeg.png");
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(4u, descOf(view).MipLevels);
-    EXPECT_TRUE(near(at(show(view), width, 30, 20), 200, 100, 50, 255, 3));
+    EXPECT_TRUE(nearRgba(at(show(view), width, 30, 20), 200, 100, 50, 255, 3));
     view->Release();
 }
 
@@ -196,13 +212,13 @@ TEST_F(GfxImage, CompressedDds)
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(3u, descOf(view).MipLevels);
     auto p = show(view);
-    EXPECT_TRUE(near(at(p, width, 5, 20), 255, 0, 0, 255, 0));
-    EXPECT_TRUE(near(at(p, width, 60, 20), 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 5, 20), 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 60, 20), 0, 0, 255, 255, 0));
     view->Release();
 
     view = load(writeFile("bc3.dds", bytesOf(ddsBc3())));
     ASSERT_NE(nullptr, view);
-    EXPECT_TRUE(near(at(show(view), width, 30, 20), 0, 255, 0, 128, 0));
+    EXPECT_TRUE(nearRgba(at(show(view), width, 30, 20), 0, 255, 0, 128, 0));
     view->Release();
 }
 
@@ -232,6 +248,83 @@ TEST_F(GfxImage, BadFilesGiveNull)
     // Dimensions beyond the limit are refused before anything is allocated.
     std::vector<uint8_t> huge = ddsHeader(1u << 30, 1u << 30, 1, nullptr);
     EXPECT_EQ(nullptr, load(writeFile("huge.dds", bytesOf(huge)), E_FAIL));
+}
+
+// Failures say why, and sizes beyond the limits are refused from the header.
+TEST_F(GfxImage, FailuresTellTheReason)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"text.png", "this is not a picture\n", "not an image this program reads"},
+        {"wide.png", pngHeaderOnly(8193, 1),
+         "image of 8193x1 pixels, beyond the limit of 8192 a side and 16777216 in all"},
+        {"big.png", pngHeaderOnly(4097, 4097),
+         "image of 4097x4097 pixels, beyond the limit of 8192 a side and 16777216 in all"},
+        {"header.dds", bytesOf(ddsHeader(4, 4, 1, "DXT1")),
+         "a DDS file this program does not read (kind, size or data)"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(nullptr, load(writeFile(c.name, c.bytes), E_FAIL)) << c.name;
+        EXPECT_EQ(gfx::lastImageFileError(), c.reason) << c.name;
+    }
+    EXPECT_EQ(nullptr, load(scratchDir() + "/missing.png", E_FAIL));
+    EXPECT_EQ(gfx::lastImageFileError(), "No such file or directory");
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(pngWriter, &png, 2, 2, 4, kQuad, 8);
+    ID3D11ShaderResourceView* view = load(writeFile("fine.png", bytesOf(png)));
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(gfx::lastImageFileError(), "");
+    view->Release();
+}
+
+// Child side: decodes with 32 MiB more address space than the process has now (the top level of
+// every lying header below would take 64 MiB); exits 0 when the file is refused.
+[[noreturn]] void decodeWithLittleRoom(const std::vector<uint8_t>& bytes)
+{
+    long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+        std::_Exit(3);
+    std::fclose(statm);
+    const rlim_t limit = rlim_t(pages) * 4096 + (rlim_t(32) << 20);
+    const rlimit r = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0)
+        std::_Exit(4);
+    gfx::DdsImage image;
+    const bool decoded = gfx::decodeDds(bytes.data(), bytes.size(), image);
+    std::_Exit(decoded ? 1 : 0);
+}
+
+// A header that promises far more than the file holds is refused before any pixel memory is taken:
+// checked in a child process whose address space leaves no room for the promised top level.
+TEST(GfxDds, LyingHeaderIsRefusedWithoutAllocating)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address space limit does not work with AddressSanitizer's shadow memory";
+#else
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"DXT1 8192x2048, 14 levels, 64 bytes of data", ddsHeader(8192, 2048, 14, "DXT1")},
+        {"DXT5 4096x4096, 15 levels, 64 bytes of data", ddsHeader(4096, 4096, 15, "DXT5")},
+        {"RGBA 4096x4096, 1 level, 64 bytes of data", ddsHeader(4096, 4096, 1, nullptr)},
+        {"DXT1 16384x16384, 15 levels, 64 bytes of data", ddsHeader(16384, 16384, 15, "DXT1")},
+    };
+    for (Case& c : cases)
+        c.bytes.resize(c.bytes.size() + 64, 0x55);
+    for (const Case& c : cases)
+    {
+        EXPECT_EXIT(decodeWithLittleRoom(c.bytes), testing::ExitedWithCode(0), "") << c.name;
+    }
+#endif
 }
 
 // The DDS reader never reads past its input: mutated and truncated files

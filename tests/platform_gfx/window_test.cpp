@@ -74,7 +74,7 @@ TEST(GfxWindow, DrawsAndPresentsToTheWindow)
     context->ClearRenderTargetView(rtv, blue);
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(gfxReadBackBuffer(swapChain, rgba, nullptr, nullptr));
-    EXPECT_TRUE(near(&rgba[0], 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(&rgba[0], 0, 0, 255, 255, 0));
     ASSERT_EQ(S_OK, swapChain->Present(0, 0));
 
     // A red band over the top 8 rows; the window shows it at its top.
@@ -82,8 +82,8 @@ TEST(GfxWindow, DrawsAndPresentsToTheWindow)
     const D3D11_BOX box = {0, 0, 0, 96, 8, 1};
     context->UpdateSubresource(back, 0, &box, band.data(), 96 * 4, 0);
     ASSERT_TRUE(gfxReadBackBuffer(swapChain, rgba, nullptr, nullptr));
-    EXPECT_TRUE(near(&rgba[0], 255, 0, 0, 255, 0));
-    EXPECT_TRUE(near(&rgba[(63 * 96) * 4], 0, 0, 255, 255, 0));
+    EXPECT_TRUE(nearRgba(&rgba[0], 255, 0, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(&rgba[(63 * 96) * 4], 0, 0, 255, 255, 0));
     ASSERT_EQ(S_OK, swapChain->Present(0, 0));
     // What the X server holds for the window: its top rows red, the rest blue.
     SDL_SysWMinfo info;

@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 // After gtest: the X11 headers behind it define None, Bool, Status ...
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
@@ -17,10 +15,6 @@
 #include <vector>
 
 using namespace win_test;
-
-#ifndef WIN_PROBE
-#error "WIN_PROBE must name the probe program"
-#endif
 
 namespace
 {
@@ -145,7 +139,7 @@ protected:
 
 TEST_F(Window, CoversTheDesktopBorderlessAtTheOrigin)
 {
-    // tests/with-xvfb starts the server with a 1280x720 screen (see CMakeLists.txt).
+    // scripts/with-xvfb starts the server with a 1280x720 screen (see CMakeLists.txt).
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 720);
     RECT rect{};
@@ -384,118 +378,4 @@ TEST_F(Window, TitleIsTheOneTheDisplayReports)
     drain();
     EXPECT_NE(shell("xprop -id " + id + " _NET_WM_NAME").find("\"running again\""), std::string::npos);
 }
-
-TEST(WindowProgram, MessageBoxNeverWaitsOnABareDisplay)
-{
-    const std::string dir = makeTempDir();
-    const pid_t pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", ""}}, dir + "/out", dir + "/err");
-    EXPECT_EQ(waitChild(pid, 10000), 3);
-    EXPECT_NE(readFile(dir + "/err").find("probe caption: probe text\n"), std::string::npos);
-}
-
-// Makes the display look like a desktop: the root names a window that names itself,
-// as a running window manager does.
-class FakeWindowManager
-{
-public:
-    FakeWindowManager() : display_(XOpenDisplay(nullptr))
-    {
-        if (!display_)
-            return;
-        const ::Window root = DefaultRootWindow(display_);
-        check_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
-        atom_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        for (::Window w : {root, check_})
-            XChangeProperty(display_, w, atom_, XA_WINDOW, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&check_), 1);
-        XSync(display_, False);
-    }
-    ~FakeWindowManager()
-    {
-        if (!display_)
-            return;
-        XDeleteProperty(display_, DefaultRootWindow(display_), atom_);
-        XDestroyWindow(display_, check_);
-        XCloseDisplay(display_);
-    }
-    explicit operator bool() const { return display_ != nullptr; }
-
-private:
-    Display* display_;
-    ::Window check_ = 0;
-    Atom atom_ = 0;
-};
-
-// On a desktop the box is put up (SDL's X11 box needs core fonts that a bare Xvfb
-// may lack: then SDL reports the failure and the call returns); in a recording it
-// never is.
-TEST(WindowProgram, MessageBoxIsShownOnADesktopButNotInARecording)
-{
-    FakeWindowManager desktop;
-    ASSERT_TRUE(desktop);
-    const std::string dir = makeTempDir();
-
-    pid_t pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", "40"}}, dir + "/out", dir + "/err");
-    EXPECT_EQ(waitChild(pid, 10000), 3);
-    std::string errors = readFile(dir + "/err");
-    EXPECT_NE(errors.find("probe caption: probe text\n"), std::string::npos);
-    EXPECT_EQ(errors.find("message box:"), std::string::npos) << errors;
-
-    pid = spawn({WIN_PROBE, "box"}, {{"DEMO_TICK_MS", ""}}, dir + "/out", dir + "/err");
-    int exitStatus = -1;
-    for (int i = 0; i < 500; ++i)
-    {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-        {
-            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        const std::string box = shell("xdotool search --onlyvisible --name '^probe caption$' 2>/dev/null");
-        if (!box.empty())
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);  // waits for an answer
-            shell("xdotool mousemove --window " + box + " 5 5 key Return");
-            exitStatus = waitChild(pid, 10000);
-            errors = "shown";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (errors != "shown")
-    {
-        errors = readFile(dir + "/err");
-        EXPECT_NE(errors.find("message box:"), std::string::npos) << errors;
-    }
-    if (exitStatus == -1)
-        waitChild(pid, 0);  // still up: end it
-    EXPECT_EQ(exitStatus, 3);
-}
-
-// The message loop of a program: window, music from an MP3, Escape typed on the
-// display ends it with status 0.
-TEST(WindowProgram, PlaysMusicAndQuitsOnEscape)
-{
-    const std::string dir = makeTempDir();
-    ASSERT_TRUE(writeSineMp3(dir + "/tone.mp3", 3.0, 440.0));
-    const std::string audio = dir + "/audio.raw";
-    const pid_t pid = spawn({WIN_PROBE, "demo", dir + "/tone.mp3"},
-                            {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}}, dir + "/out", dir + "/err");
-    // The window shows up, and a quarter second of music is played.
-    int status = -1;
-    const std::string found = shell("timeout 10 xdotool search --sync --onlyvisible --name '^probe window$'", &status);
-    ASSERT_EQ(status, 0) << readFile(dir + "/err");
-    for (int i = 0; i < 1000 && fileSize(audio) < 44100; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(fileSize(audio), 44100);
-
-    shell("xdotool key Escape", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(waitChild(pid, 10000), 0) << readFile(dir + "/err");
-    EXPECT_EQ(readFile(dir + "/out"), "open 0\nplay 0\nclose 0\n");
-    const std::vector<int16_t> samples = readSamples(audio);
-    EXPECT_GT(leftRms(samples), 2000.0);
-    EXPECT_NEAR(leftFrequency(samples, 44100, 4000), 440.0, 10.0);
-}
-}
+}  // namespace

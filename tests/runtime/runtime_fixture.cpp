@@ -10,8 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/gfx/headless.h"
-#include "platform/win/win32.h"
+#include "tests/support/headless_renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -130,11 +129,6 @@ void writeTestCubeFiles()
     writeText("data/s/_Cube_uv.dat", uv.str());
 }
 
-static LRESULT CALLBACK testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 void createRendererOnce()
 {
     static bool created = false;
@@ -147,42 +141,21 @@ void createRendererOnce()
     writeWhiteDds("data/white.dds");
     writeSkyboxFaces();
     writeTestCubeFiles();
-    createWindow();
-
-    gfxUseHeadless(true);
-    if (FAILED(createRenderer()))
-        throw std::runtime_error("createRenderer failed");
+    testsupport::startHeadlessRenderer(kWidth, kHeight);
 }
 
 void createWindow()
 {
-    WNDCLASSEXA wcex = {};
-    wcex.cbSize = sizeof(WNDCLASSEXA);
-    wcex.lpfnWndProc = testWindowProc;
-    wcex.lpszClassName = "runtime_tests";
-    if (!RegisterClassExA(&wcex))
-        throw std::runtime_error("RegisterClassExA failed");
-    g_window = CreateWindowExA(0, "runtime_tests", "runtime tests", WS_POPUP, 0, 0, kWidth, kHeight, NULL, NULL,
-                               NULL, NULL);
-    if (!g_window)
-        throw std::runtime_error("CreateWindowExA failed (SDL_VIDEODRIVER=offscreen?)");
+    testsupport::createHiddenWindow(kWidth, kHeight);
 }
 
 Image readBack()
 {
-    Image image;
-    if (!gfxReadBackBuffer(g_swapChain, image.rgba, &image.width, &image.height))
-        throw std::runtime_error("gfxReadBackBuffer failed");
+    Image image = testsupport::readBackBuffer();
     if (const char* dump = std::getenv("RUNTIME_TESTS_DUMP"))  // look at a failing picture
-        stbi_write_png(dump, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+        testsupport::savePng(dump, image);
     return image;
 }
-
-bool near(const uint8_t* p, int r, int g, int b, int tol)
-{
-    return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
-}
-
 
 Model* newCamera(float x, float y, float z, float rx, float ry, float rz)
 {

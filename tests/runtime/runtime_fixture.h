@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "runtime/renderer.h"
 #include "runtime/scene.h"
+#include "tests/support/image.h"
 
 namespace fixture {
 
@@ -36,17 +37,11 @@ void createRendererOnce();
 // A hidden window of kWidth x kHeight in g_window (createRendererOnce makes one).
 void createWindow();
 
-// The back buffer, R, G, B, A per pixel, top row first.
-struct Image
-{
-    UINT width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(UINT x, UINT y) const { return &rgba[(size_t(y) * width + x) * 4]; }
-};
+// The back buffer (tests/support/image.h: Image, and near() with its tolerance of 3). With
+// RUNTIME_TESTS_DUMP=FILE.png every picture read is also written there, to look at a failing one.
+using testsupport::Image;
+using testsupport::near;
 Image readBack();
-
-// True when the pixel is within tol of (r, g, b) in every channel.
-bool near(const uint8_t* p, int r, int g, int b, int tol = 3);
 
 // Builders of models with constant tracks (setConstantTracks is model/model.h's).
 Model* newCamera(float x, float y, float z, float rx, float ry, float rz);

@@ -88,6 +88,44 @@ TEST(TextureCache, UnreadableFileGivesNullForever)
     EXPECT_EQ(takenSlots(cache), 1);
 }
 
+// A file that falls back, a file that gives an empty slot and a missing fallback image are each
+// named once on stderr, however many keys ask for them.
+TEST(TextureCache, FallbacksAndEmptySlotsAreWarnedOncePerFile)
+{
+    createRendererOnce();
+    std::filesystem::remove("data/warn_missing.png");
+    writeText("data/warn_corrupt.png", "no image");
+    static const char kMissing[] = "data/warn_missing.png";
+    static const char kMissingAgain[] = "data/warn_missing.png";
+    static const char kCorrupt[] = "data/warn_corrupt.png";
+    static const char kCorruptAgain[] = "data/warn_corrupt.png";
+
+    TextureCache cache;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(cache.getFileTexture(kMissing), nullptr);
+    EXPECT_NE(cache.getFileTexture(kMissingAgain), nullptr);
+    EXPECT_EQ(cache.getFileTexture(kCorrupt), nullptr);
+    EXPECT_EQ(cache.getFileTexture(kCorruptAgain), nullptr);
+    EXPECT_NE(cache.getFileTexture(nullptr), nullptr);  // the fallback is there: nothing to say
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: data/warn_missing.png: No such file or directory; data\\white.dds is used instead\n"
+              "warning: data/warn_corrupt.png: not an image this program reads; its texture slot stays empty\n");
+
+    // Without the fallback image, models drawn with it lose their texture: said once.
+    const std::filesystem::path home = std::filesystem::current_path();
+    enterTempDir();
+    TextureCache bare;
+    static const char kGone[] = "data/warn_gone.png";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(bare.getFileTexture(nullptr), nullptr);
+    EXPECT_EQ(bare.getFileTexture(kGone), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: data\\white.dds: No such file or directory; models that use it have no texture and may not "
+              "show\n"
+              "warning: data/warn_gone.png: No such file or directory; data\\white.dds is used instead\n");
+    std::filesystem::current_path(home);
+}
+
 TEST(TextureCache, The1601stKeyThrowsAndTheOthersStillAnswer)
 {
     createRendererOnce();

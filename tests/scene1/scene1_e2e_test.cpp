@@ -1,5 +1,5 @@
-// The real program in the middle of Scene1, on a virtual X server of its own (Xvfb, which picks a free
-// display itself): one frame captured with a fixed tick step, compared with the same view drawn here
+// The real program in the middle of Scene1, on the virtual X server of 320 x 240 that
+// scripts/with-xvfb gives this test: one frame captured with a fixed tick step, compared with the same view drawn here
 // on the headless device.
 //
 // With a tick of 100 ms every loading frame moves the timeline by 0.1 s, and Scene1 is current from
@@ -10,7 +10,6 @@
 #include "tests/scene1/scene1_fixture.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,6 +24,9 @@
 #include <vector>
 
 using namespace scene1test;
+using testsupport::compareImages;
+using testsupport::Image;
+using testsupport::ImageDifference;
 
 namespace {
 
@@ -32,61 +34,8 @@ constexpr int kTickMs = 100;
 constexpr unsigned kLoadingFrames = 721;
 constexpr unsigned kCapturedFrame = kLoadingFrames + 30 * 1000 / kTickMs;  // timeline time 30 s
 
-// A virtual X server of 320 x 240 on a display it chooses, for the life of the object.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb writes the display number and a newline once it accepts connections.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) m_display = ":" + number;
-    }
-    ~VirtualDisplay()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;  // ":N" once the server is ready
-};
-
-bool loadPng(const std::string& path, Frame& frame)
-{
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) return false;
-    frame.width = w;
-    frame.height = h;
-    frame.rgba.assign(data, data + size_t(w) * h * 4);
-    stbi_image_free(data);
-    return true;
-}
-
 // Runs the demo from the run directory until it has written the capture of `frame`, then ends it.
-bool captureFrame(const std::string& display, unsigned frame, Frame& image, std::string& log)
+bool captureFrame(const std::string& display, unsigned frame, Image& image, std::string& log)
 {
     char dir_template[] = "/tmp/scene1_e2e_XXXXXX";
     if (!mkdtemp(dir_template)) return false;
@@ -118,7 +67,7 @@ bool captureFrame(const std::string& display, unsigned frame, Frame& image, std:
     while (!captured && !exited && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         exited = waitpid(pid, nullptr, WNOHANG) == pid;
-        captured = access(png.c_str(), F_OK) == 0 && loadPng(png, image);
+        captured = access(png.c_str(), F_OK) == 0 && testsupport::loadPng(png, image);
     }
     if (!exited) {
         kill(pid, SIGKILL);
@@ -137,27 +86,32 @@ bool captureFrame(const std::string& display, unsigned frame, Frame& image, std:
 
 TEST(Scene1EndToEnd, MiddleOfScene1ShowsThePiecesFromTheFirstPose)
 {
-    Frame shown;
+    Image shown;
     std::string log;
     {
-        const VirtualDisplay display;
-        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-        ASSERT_TRUE(captureFrame(display.name(), kCapturedFrame, shown, log)) << log;
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "needs an X display (ctest runs this under scripts/with-xvfb)";
+        ASSERT_TRUE(captureFrame(display, kCapturedFrame, shown, log)) << log;
     }
 
     const LoadedScene1& loaded = loadScene1(int(shown.width), int(shown.height));
     setTrackClock(loaded.scene->m_camera, 5.0f);
-    const Frame expected = drawFrame(loaded.scene);
-    const Frame sky = drawFrame(loaded.scene, true);
+    const Image expected = drawFrame(loaded.scene);
+    const Image sky = drawFrame(loaded.scene, true);
     ASSERT_EQ(expected.width, shown.width);
     ASSERT_EQ(expected.height, shown.height);
 
-    const double pieces = shareDiffering(shown, sky, 8);
-    const double mismatch = shareDiffering(shown, expected, 24);
-    RecordProperty("pieces_share", std::to_string(pieces));
-    RecordProperty("mismatch_share", std::to_string(mismatch));
-    EXPECT_GT(pieces, 0.1) << "share of the frame that is not sky";
-    EXPECT_LT(mismatch, 0.02) << "share of the frame that differs from the view drawn here";
+    // A pixel shows a piece when a channel is more than 8 levels away from the sky there; pieces must
+    // cover over 10 % of the frame, or the comparison below would say little.
+    const ImageDifference pieces = compareImages(shown, sky, 8);
+    // The program draws through the window's swap chain and this test on the headless device: a pixel
+    // may move by up to 24 levels between the two, and under 2 % of the pixels may move further.
+    const ImageDifference mismatch = compareImages(shown, expected, 24);
+    RecordProperty("pieces_share", std::to_string(pieces.share));
+    RecordProperty("mismatch_share", std::to_string(mismatch.share));
+    EXPECT_GT(pieces.share, 0.1) << "share of the frame that is not sky: " << pieces;
+    EXPECT_LT(mismatch.share, 0.02) << "share of the frame that differs from the view drawn here: " << mismatch;
 }
 
 }  // namespace

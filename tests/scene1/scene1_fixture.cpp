@@ -1,16 +1,12 @@
 #include "tests/scene1/scene1_fixture.h"
 
 #include "model/model.h"
-#include "platform/gfx/headless.h"
-#include "platform/win/win32.h"
 #include "runtime/frame.h"
 #include "runtime/picture_scenes.h"
-#include "runtime/renderer.h"
 #include "runtime/scene_timeline.h"
+#include "tests/support/headless_renderer.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace scene1test {
 
@@ -27,30 +23,11 @@ void recordAndAdvance(float)
 
 void holdStill(float) {}
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void startRenderer(int width, int height)
-{
-    WNDCLASSEXA wcex = {};
-    wcex.cbSize = sizeof(WNDCLASSEXA);
-    wcex.lpfnWndProc = windowProc;
-    wcex.lpszClassName = "scene1_tests";
-    if (!RegisterClassExA(&wcex)) throw std::runtime_error("RegisterClassExA failed");
-    g_window = CreateWindowExA(0, "scene1_tests", "scene1 tests", WS_POPUP, 0, 0, width, height, NULL, NULL, NULL,
-                               NULL);
-    if (!g_window) throw std::runtime_error("CreateWindowExA failed");
-    gfxUseHeadless(true);
-    if (FAILED(createRenderer())) throw std::runtime_error("createRenderer failed");
-}
-
 LoadedScene1 load(int width, int height)
 {
     // The hidden window needs no display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    startRenderer(width, height);
+    testsupport::startHeadlessRenderer(unsigned(width), unsigned(height));
 
     LoadedScene1 loaded;
     g_timeline = new SceneTimeline();
@@ -99,7 +76,7 @@ void loadRecording(Scene1* scene, std::vector<StepSeen>& seen)
 
 void setTrackClock(Model* model, float t) { model->update(t - model->m_x_position->m_time); }
 
-Frame drawFrame(Scene* scene, bool sky_only)
+testsupport::Image drawFrame(Scene* scene, bool sky_only)
 {
     std::vector<bool> hidden(scene->m_models_num);
     for (unsigned k = 0; k < scene->m_models_num; ++k) {
@@ -109,22 +86,7 @@ Frame drawFrame(Scene* scene, bool sky_only)
     renderFrame(scene);
     for (unsigned k = 0; k < scene->m_models_num; ++k) scene->m_models[k]->m_hidden = hidden[k];
 
-    Frame frame;
-    if (!gfxReadBackBuffer(g_swapChain, frame.rgba, &frame.width, &frame.height))
-        throw std::runtime_error("gfxReadBackBuffer failed");
-    return frame;
-}
-
-double shareDiffering(const Frame& a, const Frame& b, int tolerance)
-{
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1.0;
-    size_t differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        int diff = 0;
-        for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(a.rgba[i + c] - b.rgba[i + c]));
-        differing += diff > tolerance;
-    }
-    return double(differing) / double(a.rgba.size() / 4);
+    return testsupport::readBackBuffer();
 }
 
 }  // namespace scene1test

@@ -4,10 +4,9 @@
 // frame per model. The frame's hook into the timeline is replaced by one that records what each
 // loading step sees and advances the timeline by a fixed step, which makes the loading lag exact.
 // The working directory holds the generated content pack.
-#include "platform/wintypes.h"
 #include "scenes/scene1.h"
+#include "tests/support/image.h"
 
-#include <cstdint>
 #include <vector>
 
 class Model;
@@ -40,17 +39,8 @@ void loadRecording(Scene1* scene, std::vector<StepSeen>& seen);
 // Moves a model's six track clocks to t seconds.
 void setTrackClock(Model* model, float t);
 
-struct Frame
-{
-    UINT width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // top row first
-};
-
 // One whole frame of the scene as the program draws it, the timeline held still; with sky_only every
 // model is hidden for the frame, which leaves the skybox.
-Frame drawFrame(Scene* scene, bool sky_only = false);
-
-// Share of the pixels whose largest channel difference exceeds tolerance.
-double shareDiffering(const Frame& a, const Frame& b, int tolerance);
+testsupport::Image drawFrame(Scene* scene, bool sky_only = false);
 
 }  // namespace scene1test

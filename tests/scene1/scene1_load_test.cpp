@@ -199,9 +199,11 @@ TEST(Scene1Load, FrameShowsThePieces)
 {
     Scene1* scene = loaded().scene;
     setTrackClock(scene->m_camera, 36.0f);
-    const double share = shareDiffering(drawFrame(scene), drawFrame(scene, true), 8);
-    RecordProperty("covered_share", std::to_string(share));
-    EXPECT_GT(share, 0.4) << "share of pixels that differ from the sky";
+    // A pixel shows a piece when a channel is more than 8 levels away from the sky there; the pieces
+    // must cover over 40 % of the picture.
+    const testsupport::ImageDifference pieces = testsupport::compareImages(drawFrame(scene), drawFrame(scene, true), 8);
+    RecordProperty("covered_share", std::to_string(pieces.share));
+    EXPECT_GT(pieces.share, 0.4) << "share of pixels that differ from the sky: " << pieces;
 }
 
 // A missing vertex file of model k stops the load there, after k models and k loading steps. The
