@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     glTextureStorage2D(color, 1, GL_RGBA8, w, h);
     glGenTextures(1, &colorBgra);
     glBindTexture(GL_TEXTURE_2D, colorBgra);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glCreateTextures(GL_TEXTURE_2D, 1, &depth);
     glTextureStorage2D(depth, 1, GL_DEPTH24_STENCIL8, w, h);
