@@ -84,21 +84,9 @@ namespace {
 HRESULT createSwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, UINT width, UINT height,
                         IDXGISwapChain** out)
 {
-    D3D11_TEXTURE2D_DESC t = {};
-    t.Width = width;
-    t.Height = height;
-    t.MipLevels = 1;
-    t.ArraySize = 1;
-    t.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    t.SampleDesc.Count = 1;
-    t.Usage = D3D11_USAGE_DEFAULT;
-    t.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-    ID3D11Texture2D* back = nullptr;
-    if (FAILED(device->CreateTexture2D(&t, nullptr, &back)))
+    Texture* backTexture = createBackBuffer(device, width, height, device->gl().sdlContext != nullptr);
+    if (!backTexture)
         return E_OUTOFMEMORY;
-    Texture* backTexture = static_cast<Texture*>(back);
-    const float black[4] = {0, 0, 0, 1};
-    glClearNamedFramebufferfv(device->context().framebufferFor(backTexture->m_name, 0), GL_COLOR, 0, black);
     DXGI_SWAP_CHAIN_DESC d = desc;
     d.BufferDesc.Width = width;
     d.BufferDesc.Height = height;

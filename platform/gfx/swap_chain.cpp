@@ -58,6 +58,52 @@ struct CaptureSettings
 
 }  // namespace
 
+Texture* createBackBuffer(Device* device, UINT width, UINT height, bool window_order)
+{
+    D3D11_TEXTURE2D_DESC t = {};
+    t.Width = width;
+    t.Height = height;
+    t.MipLevels = 1;
+    t.ArraySize = 1;
+    t.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    t.SampleDesc.Count = 1;
+    t.Usage = D3D11_USAGE_DEFAULT;
+    t.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    Texture* back = nullptr;
+    if (!window_order)
+    {
+        ID3D11Texture2D* created = nullptr;
+        if (FAILED(device->CreateTexture2D(&t, nullptr, &created)))
+            return nullptr;
+        back = static_cast<Texture*>(created);
+    }
+    else
+    {
+        // Mesa picks the storage from the pixel format of the upload only for the unsized
+        // GL_RGBA: B8G8R8A8, the layout of a window's pixels.
+        device->makeCurrent();
+        clearGlErrors();
+        GLuint name = 0;
+        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, 0);
+        GLint bound = 0;  // the context binds by unit; what the active unit holds stays as it was
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        if (glGetError() != GL_NO_ERROR)
+        {
+            glDeleteTextures(1, &name);
+            return nullptr;
+        }
+        back = new Texture(device, t, name);
+    }
+    const float black[4] = {0, 0, 0, 1};
+    glClearNamedFramebufferfv(device->context().framebufferFor(back->m_name, 0), GL_COLOR, 0, black);
+    return back;
+}
+
 SwapChain::SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture* back)
     : m_device(device), m_desc(desc), m_back(back)
 {

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/model_exploding.h"
+#include "runtime/frame.h"
+#include "runtime/scene.h"
 #include "runtime/view_culling.h"
+#include "runtime_fixture.h"
 
 namespace {
 
@@ -98,6 +102,71 @@ TEST(ViewCulling, ParentsCarryTheBoxAndModelsWithoutBoundsAreKept) {
     delete flat;
     delete child;
     delete parent;
+}
+
+// Drawn: an exploding square that starts just outside the view and whose pieces fly (along its normal)
+// and fall into it. Its box must grow with the flight, or a frame would leave out pieces that are on
+// screen: at every time the frame with culling is byte-identical to the frame without, the square is
+// left out while it is wholly outside, and its pieces do show at some of the times.
+struct FlightCase {
+    const char* what;
+    float x, y, z;  // where the square stands
+    float rz, rx;   // turns of its normal away from -y (towards the camera)
+    float scale;    // the flight scales with the model, the fall does not
+};
+
+const FlightCase kFlights[] = {
+    {"left of the view, flying right into it", -9.8f, 10, 0, 1.0f, 0, 1},
+    {"above the view, flying down into it", 0, 10, 5.2f, 0, 0.35f, 1},
+    {"above the view, small: falling into it faster than it flies", 0, 10, 4.75f, 0, 0, 0.05f},
+};
+
+TEST(ViewCulling, ExplodingPiecesFlyingIntoTheViewAreDrawn) {
+    using namespace fixture;
+    createRendererOnce();
+    const float times[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f};
+    for (const FlightCase& c : kFlights) {
+        SCOPED_TRACE(c.what);
+        // A square of side 1 around the model's origin, facing -y, so that its pieces leave along -y
+        // turned by the model's rotation.
+        ModelExploding* square = new ModelExploding(0.0f);
+        const float positions[12] = {-0.5f, 0, -0.5f, 0.5f, 0, -0.5f, 0.5f, 0, 0.5f, -0.5f, 0, 0.5f};
+        const int faces[6] = {0, 1, 2, 0, 2, 3};
+        square->setVertices(positions, 4);
+        square->setFaces(faces, 2);
+        square->setColor(1, 1, 1);
+        setConstantTracks(square, c.x, c.y, c.z, c.rx, 0, c.rz);
+        square->m_scale[0] = square->m_scale[1] = square->m_scale[2] = c.scale;
+        Scene* scene = new ListScene({newCamera(0, 0, 0, kQuarterTurn, 0, 0), square});
+        scene->load();
+        scene->loadShaders();
+
+        int shown = 0;
+        for (float t : times) {
+            SCOPED_TRACE(t);
+            scene->update(t - scene->m_time);
+            auto draw = [&](bool culling, bool hidden) {
+                g_frustumCulling = culling;
+                square->m_hidden = hidden;
+                renderFrame(scene);  // twice: the skybox pass is tested against the previous depths
+                renderFrame(scene);
+                return readBack().rgba;
+            };
+            const std::vector<uint8_t> without = draw(false, false);
+            const std::vector<uint8_t> with = draw(true, false);
+            const unsigned culled = g_modelsCulled;
+            const std::vector<uint8_t> background = draw(false, true);
+            g_frustumCulling = true;
+            square->m_hidden = false;
+            EXPECT_TRUE(with == without) << "culling changed the picture";
+            if (t == 0.0f)
+                EXPECT_EQ(culled, 1u) << "the square starts wholly outside the view";
+            if (without != background)
+                ++shown;
+        }
+        EXPECT_GE(shown, 2) << "the pieces never came into the view";
+        delete scene;
+    }
 }
 
 }  // namespace
