@@ -52,3 +52,11 @@ public:
     float* m_values = nullptr;
     uint32_t m_keys_num = 0;
 };
+
+// One key of a model's six linear tracks: the key time in seconds and the values of the tracks
+// x, y, z (position) and rx, ry, rz (rotation) at that key.
+struct TrackKey
+{
+    float time;
+    float value[6];
+};

@@ -199,14 +199,32 @@ void Model::applyUVs(const float* uv)
         v[m_faces[c]].Tex = XMFLOAT2{uv[2 * c], uv[2 * c + 1]};
 }
 
+AnimatedFloat* Model::* const kModelTracks[6] = {
+    &Model::m_x_position, &Model::m_y_position, &Model::m_z_position,
+    &Model::m_x_rotation, &Model::m_y_rotation, &Model::m_z_rotation,
+};
+
 void setConstantTracks(Model* model, float x, float y, float z, float rx, float ry, float rz)
 {
-    model->m_x_position = new AnimatedFloatConst(x);
-    model->m_y_position = new AnimatedFloatConst(y);
-    model->m_z_position = new AnimatedFloatConst(z);
-    model->m_x_rotation = new AnimatedFloatConst(rx);
-    model->m_y_rotation = new AnimatedFloatConst(ry);
-    model->m_z_rotation = new AnimatedFloatConst(rz);
+    const float values[6] = {x, y, z, rx, ry, rz};
+    setConstantTracks(model, values);
+}
+
+void setConstantTracks(Model* model, const float (&values)[6])
+{
+    setTracks(model, [&](unsigned t) { return new AnimatedFloatConst(values[t]); });
+}
+
+void setLinearTracks(Model* model, const TrackKey* keys, unsigned count)
+{
+    std::vector<float> times(count), values(count);
+    setTracks(model, [&](unsigned t) {
+        for (unsigned k = 0; k < count; ++k) {
+            times[k] = keys[k].time;
+            values[k] = keys[k].value[t];
+        }
+        return new AnimatedFloatLinear(times.data(), values.data(), count);
+    });
 }
 
 void Model::computeBounds()

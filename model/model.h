@@ -112,5 +112,22 @@ private:
     void checkFaces() const;
 };
 
-// Gives a model six constant tracks: position x, y, z, then rotation x, y, z (radians).
+// A model's six tracks in the order they are made and stored: position x, y, z, then rotation
+// x, y, z (radians).
+extern AnimatedFloat* Model::* const kModelTracks[6];
+
+// Gives a model its six tracks in that order: track t is make(t), for t from 0 to 5.
+template <class MakeTrack>
+void setTracks(Model* model, MakeTrack make)
+{
+    for (unsigned t = 0; t < 6; ++t)
+        model->*kModelTracks[t] = make(t);
+}
+
+// Gives a model six constant tracks.
 void setConstantTracks(Model* model, float x, float y, float z, float rx, float ry, float rz);
+void setConstantTracks(Model* model, const float (&values)[6]);
+
+// Gives a model six linear tracks through the same count keys (each track copies its keys).
+// Throws Exception* "2 <= new_keys_num" when count is below 2.
+void setLinearTracks(Model* model, const TrackKey* keys, unsigned count);

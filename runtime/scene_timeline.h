@@ -1,6 +1,8 @@
 #pragma once
-// The scene timeline: the single owner of the scenes, their durations and the playing time;
-// and the loading progress that the scene builders report while the timeline is built.
+// The scene timeline: the single owner of the scenes, their durations and the playing time
+// (scene_timeline.cpp); and the loading progress that the scene builders report while the timeline
+// is built. The demo's one timeline, its list of scenes and its loading steps are defined with the
+// scenes, in scenes/demo_timeline.cpp: a program that builds the timeline links `scenes`.
 #include "model/array.h"
 
 class Scene;

@@ -30,18 +30,6 @@ float* loadTextureCoordinates(const std::string& path, const ContentModel& row) 
     return uv;
 }
 
-AnimatedFloat* makeTrack(const ContentModel& row, unsigned track) {
-    if (!row.keys)
-        return new AnimatedFloatConst(row.place[track]);
-    std::vector<float> keys(row.keys_num);
-    std::vector<float> values(row.keys_num);
-    for (unsigned k = 0; k < row.keys_num; ++k) {
-        keys[k] = row.keys[k].time;
-        values[k] = row.keys[k].value[track];
-    }
-    return new AnimatedFloatLinear(keys.data(), values.data(), row.keys_num);
-}
-
 // Held until it is complete, so that a data file that does not open leaks nothing.
 std::unique_ptr<Model> buildModel(const ContentScene& content, unsigned index) {
     const ContentModel& row = content.models[index];
@@ -74,12 +62,10 @@ std::unique_ptr<Model> buildModel(const ContentScene& content, unsigned index) {
 
     if (row.flags & kSmooth)
         model->m_smooth = true;
-    model->m_x_position = makeTrack(row, 0);
-    model->m_y_position = makeTrack(row, 1);
-    model->m_z_position = makeTrack(row, 2);
-    model->m_x_rotation = makeTrack(row, 3);
-    model->m_y_rotation = makeTrack(row, 4);
-    model->m_z_rotation = makeTrack(row, 5);
+    if (row.keys)
+        setLinearTracks(model.get(), row.keys, row.keys_num);
+    else
+        setConstantTracks(model.get(), row.place);
     if (row.flags & kScaled) {
         model->m_scale[0] = row.scale[0];
         model->m_scale[1] = row.scale[1];

@@ -5,16 +5,11 @@
 
 #include <vector>
 
+#include "model/animated_float.h"
+
 struct DataFileRead;
 struct MeshTable;
 class Scene;
-
-// One key of a model's linear tracks: the key time in seconds of the scene's clock and the values of the
-// six tracks x, y, z, rx, ry, rz at that key.
-struct ContentKey {
-    float time;
-    float value[6];
-};
 
 // Row flags.
 enum ContentFlag : unsigned {
@@ -37,7 +32,7 @@ struct ContentModel {
     const char* const* texture;  // the shared path constant (see texture_paths.h), or nullptr
     unsigned flags;              // ContentFlag bits
     float place[6];              // constant tracks x, y, z, rx, ry, rz, when keys is nullptr
-    const ContentKey* keys;      // key table of the six linear tracks, or nullptr
+    const TrackKey* keys;        // key table of the six linear tracks (the scene's clock), or nullptr
     unsigned keys_num;
     float scale[3];              // written when kScaled is set
 };

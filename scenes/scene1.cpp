@@ -13,31 +13,16 @@
 
 namespace {
 
-// The six tracks of a model, in the order they are created and stored.
-AnimatedFloat* Model::* const kTracks[6] = {
-    &Model::m_x_position, &Model::m_y_position, &Model::m_z_position,
-    &Model::m_x_rotation, &Model::m_y_rotation, &Model::m_z_rotation,
-};
-
-void setConstantTracks(Model* model, const float (&values)[6])
-{
-    for (int t = 0; t < 6; ++t) model->*kTracks[t] = new AnimatedFloatConst(values[t]);
-}
-
-// Each track gets its key times and values through its own pair of local arrays, which the track
-// copies.
+// The six linear tracks of a key table of Scene1: key time, then the six track values at that key.
 template <unsigned N>
-void setLinearTracks(Model* model, const float (&table)[N][7])
+void setTableTracks(Model* model, const float (&table)[N][7])
 {
-    for (int t = 0; t < 6; ++t) {
-        float pos_keys[N];
-        float pos_val[N];
-        for (unsigned i = 0; i < N; ++i) {
-            pos_keys[i] = table[i][0];
-            pos_val[i] = table[i][1 + t];
-        }
-        model->*kTracks[t] = new AnimatedFloatLinear(pos_keys, pos_val, N);
+    TrackKey keys[N];
+    for (unsigned i = 0; i < N; ++i) {
+        keys[i].time = table[i][0];
+        for (int t = 0; t < 6; ++t) keys[i].value[t] = table[i][1 + t];
     }
+    setLinearTracks(model, keys, N);
 }
 
 }  // namespace
@@ -73,9 +58,9 @@ void Scene1::load()
         if (row.smooth) model->m_smooth = true;
 
         if (k == kScene1CameraRow)
-            setLinearTracks(model.get(), kScene1CameraFlight);
+            setTableTracks(model.get(), kScene1CameraFlight);
         else if (k == kScene1SphereRow)
-            setLinearTracks(model.get(), kScene1SphereTurn);
+            setTableTracks(model.get(), kScene1SphereTurn);
         else
             setConstantTracks(model.get(), row.placement.track);
 

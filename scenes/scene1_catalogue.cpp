@@ -107,31 +107,40 @@ Scene1Row pieceRow(int piece)
     row.stem = piece == kLastRowPiece
                    ? "data\\s1\\__zovuv_polySurface361__zovuv__D_RUVE_polySurface1"
                    : kPieceStem + std::to_string(piece);
+    row.group = Scene1Group::Other;
     if (piece == kLastRowPiece || inRanges(kGoldPieces, piece)) {
         row.colour = kGold;
+        row.group = Scene1Group::Gold;
     } else if (inRanges(kRustedPieces, piece)) {
         row.colour = kGrey;
         row.texture = kTexRustedJpg001;
+        row.group = Scene1Group::Rusted;
     } else if (inRanges(kDarkPieces, piece)) {
         row.colour = kDark;
         row.texture = kTexStatek2LayoutCopyPng;
+        row.group = Scene1Group::Dark;
     } else if (inRanges(kOrangePieces, piece)) {
         row.colour = kOrange;
+        row.group = Scene1Group::Orange;
     } else if (inRanges(kWhitePieces, piece)) {
         row.colour = kWhite;
+        row.group = Scene1Group::White;
     } else if (inRanges(kRedPieces, piece)) {
         row.colour = kRed;
+        row.group = Scene1Group::Red;
     }
     row.smooth = piece == kLastRowPiece || inRanges(kSmoothPieces, piece);
     row.placement = piece == kShiftedPiece ? kShiftedPiecePlacement : kPiecePlacement;
     return row;
 }
 
-Scene1Row namedRow(const char* stem, const char* texture, bool smooth, const Scene1Placement& placement)
+Scene1Row namedRow(const char* stem, const char* texture, Scene1Group group, bool smooth,
+                   const Scene1Placement& placement)
 {
     Scene1Row row{};
     row.stem = stem;
     row.colour = kGrey;
+    row.group = group;
     row.texture = texture;
     row.smooth = smooth;
     row.placement = placement;
@@ -148,14 +157,15 @@ std::array<Scene1Row, kScene1Rows> buildCatalogue()
 
     Scene1Row camera{};
     camera.colour = kNoColour;
+    camera.group = Scene1Group::Other;
     camera.placement = kCameraPlacement;
     rows[k++] = camera;
 
-    rows[k++] = namedRow("data\\s1\\_Cube", kTexRustedJpg001, false, kCubePlacement);
-    rows[k++] = namedRow("data\\s1\\_Sphere.001", kTexPlanetPhobosJpg, true, kSpherePlacement);
-    rows[k++] = namedRow("data\\s1\\_tuba", kTexCzesciJpg, false, kTubaPlacement);
-    rows[k++] = namedRow("data\\s1\\_Plane.001", kTexWrak2Png, false, kPlane001Placement);
-    rows[k++] = namedRow("data\\s1\\_Plane", kTexZizodudLogosPng, false, kPlanePlacement);
+    rows[k++] = namedRow("data\\s1\\_Cube", kTexRustedJpg001, Scene1Group::Rusted, false, kCubePlacement);
+    rows[k++] = namedRow("data\\s1\\_Sphere.001", kTexPlanetPhobosJpg, Scene1Group::Other, true, kSpherePlacement);
+    rows[k++] = namedRow("data\\s1\\_tuba", kTexCzesciJpg, Scene1Group::Other, false, kTubaPlacement);
+    rows[k++] = namedRow("data\\s1\\_Plane.001", kTexWrak2Png, Scene1Group::Other, false, kPlane001Placement);
+    rows[k++] = namedRow("data\\s1\\_Plane", kTexZizodudLogosPng, Scene1Group::Other, false, kPlanePlacement);
     return rows;
 }
 

@@ -20,6 +20,10 @@ struct Scene1Colour {
     float r, g, b;
 };
 
+// The material groups of the pieces, each a colour (and for two of them a texture). The content
+// generator sizes the pieces group by group, in this order.
+enum class Scene1Group { Gold, Rusted, Dark, Orange, White, Red, Other };
+
 // Six track values (x, y, z position; x, y, z rotation) and a scale.
 struct Scene1Placement {
     float track[6];
@@ -31,6 +35,8 @@ struct Scene1Row {
     int piece;             // piece number of rows 0 to 542, 0 for the others
     std::string stem;      // data files are stem + "_vertices.dat" and stem + "_uv.dat"; empty for the camera
     Scene1Colour colour;
+    Scene1Group group;     // the cube is Rusted like the pieces it matches; the camera and the
+                           // other named models are Other
     const char* texture;   // one of the shared path constants, or nullptr
     bool smooth;
     Scene1Placement placement;  // constant track values and scale; the camera and the sphere take

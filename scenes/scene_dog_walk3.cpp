@@ -8,11 +8,6 @@ using namespace dogwalk;
 
 namespace {
 
-AnimatedFloat* Model::* const kTrackMembers[6] = {
-    &Model::m_x_position, &Model::m_y_position, &Model::m_z_position,
-    &Model::m_x_rotation, &Model::m_y_rotation, &Model::m_z_rotation,
-};
-
 // The tables hold the numbers as the scene was authored: key times in milliseconds (a leg cycle
 // of 1600 lasts 1.6 s, the dog's walk of 16000 lasts 16 s) and rotation values in degrees (a
 // wheel turn is 360, a camera looking level has an x rotation of 90). The tracks take seconds and
@@ -57,8 +52,8 @@ void setShape(Model* model, const SlotSpec& spec)
 void replaceTrack(Model* model, unsigned member, const TrackSpec& spec)
 {
     AnimatedFloat* track = newTrack(spec, member);
-    delete (model->*kTrackMembers[member]);
-    model->*kTrackMembers[member] = track;
+    delete (model->*kModelTracks[member]);
+    model->*kModelTracks[member] = track;
 }
 
 }  // namespace
@@ -75,8 +70,7 @@ SceneDogWalk3::SceneDogWalk3(int variant)
         Model* model = new Model();
         if (spec.mesh != kNoMesh)
             setShape(model, spec);
-        for (unsigned t = 0; t < 6; ++t)
-            model->*kTrackMembers[t] = newTrack(spec.tracks[t], t);
+        setTracks(model, [&](unsigned t) { return newTrack(spec.tracks[t], t); });
         m_models[slot] = model;
         if (spec.mesh == kNoMesh)
             m_camera = model;

@@ -151,15 +151,21 @@ int writePack(const std::vector<MeshFiles>& meshes, const fs::path& root) {
     return ok ? 0 : 1;
 }
 
+// Every mesh of the pack; false, with the reason on stderr, when one cannot be built.
+bool buildMeshes(std::vector<MeshFiles>& meshes) {
+    try {
+        meshes = buildAllMeshes();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "content_gen: cannot build the meshes: %s\n", e.what());
+        return false;
+    }
+}
+
 // Every stated figure of Scene1's tables beside the generated one; fails when one differs.
 int printStats() {
     std::vector<MeshFiles> meshes;
-    try {
-        meshes = buildAllMeshes();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "content_gen: cannot build the meshes: %s\n", e.what());
-        return 1;
-    }
+    if (!buildMeshes(meshes)) return 1;
     int differ = 0;
     std::printf("%-80s %-28s %s\n", "figure", "stated", "generated");
     for (const Figure& f : scene1Figures(scene1Facts(meshes))) {
@@ -180,12 +186,7 @@ int main(int argc, char** argv) {
     }
     auto t0 = std::chrono::steady_clock::now();
     std::vector<MeshFiles> meshes;
-    try {
-        meshes = buildAllMeshes();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "content_gen: cannot build the meshes: %s\n", e.what());
-        return 1;
-    }
+    if (!buildMeshes(meshes)) return 1;
     std::vector<std::string> errors = checkMeshes(meshes);
     if (!errors.empty()) {
         for (const std::string& e : errors) std::fprintf(stderr, "content_gen: invalid mesh data: %s\n", e.c_str());

@@ -61,4 +61,11 @@ const std::vector<FixedCount>& fixedCounts() {
     return counts;
 }
 
+std::string nativeRelative(const std::string& p) {
+    std::string s = p;
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
 }  // namespace content
