@@ -142,7 +142,10 @@ TEST(FrustumCulling, FramesOfEveryScenePixelIdenticalWithCullingOnAndOff) {
             EXPECT_EQ(g_modelsCulled, 0u);
             EXPECT_EQ(firstDifference(culled_frame, full_frame), -1);
             culled_total += culled;
-            counts += " " + std::to_string(culled) + "/" + std::to_string(scene->m_models_num);
+            counts += ' ';
+            counts += std::to_string(culled);
+            counts += '/';
+            counts += std::to_string(scene->m_models_num);
         }
         std::printf("%s: models culled at each time:%s\n", s.name, counts.c_str());
         if (s.culls) {

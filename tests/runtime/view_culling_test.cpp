@@ -159,8 +159,9 @@ TEST(ViewCulling, ExplodingPiecesFlyingIntoTheViewAreDrawn) {
             g_frustumCulling = true;
             square->m_hidden = false;
             EXPECT_TRUE(with == without) << "culling changed the picture";
-            if (t == 0.0f)
+            if (t == 0.0f) {
                 EXPECT_EQ(culled, 1u) << "the square starts wholly outside the view";
+            }
             if (without != background)
                 ++shown;
         }
