@@ -10,6 +10,7 @@
 #include "platform/gfx/d3d11.h"
 #include "platform/gfx/d3dx11.h"
 #include "platform/gfx/headless.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/image.h"
 
 namespace gfxtest {
@@ -134,11 +135,7 @@ float4 PS(PS_INPUT input) : SV_Target
 
 inline std::string scratchDir()
 {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/gfxtest-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
-    }();
+    static const std::string dir = test_support::makeScratchDir("gfxtest");
     return dir;
 }
 

@@ -15,15 +15,17 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/scratch_dir.h"
+
 namespace win_test
 {
 std::string makeTempDir()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/platform_win_XXXXXX";
-    if (!mkdtemp(pattern.data()))
+    try {
+        return test_support::makeScratchDir("platform_win");
+    } catch (const std::exception&) {
         return "";
-    return pattern;
+    }
 }
 
 bool writeSineMp3(const std::string& path, double seconds, double hertz)

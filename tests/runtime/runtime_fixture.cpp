@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/support/headless_renderer.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,25 +26,9 @@ const uint8_t kFaceColors[6][3] = {
     {40, 200, 200},  // up
 };
 
-static std::vector<std::string> g_tempDirs;
-
-static void removeTempDirs()
-{
-    std::error_code ignored;
-    fs::current_path("/", ignored);
-    for (const std::string& dir : g_tempDirs)
-        fs::remove_all(dir, ignored);
-}
-
 std::string enterTempDir()
 {
-    char templ[] = "/tmp/runtime_test_XXXXXX";
-    const char* dir = mkdtemp(templ);
-    if (!dir)
-        throw std::runtime_error("mkdtemp failed");
-    if (g_tempDirs.empty())
-        std::atexit(removeTempDirs);
-    g_tempDirs.push_back(dir);
+    const std::string dir = test_support::makeScratchDir("runtime_test");
     fs::current_path(dir);
     return dir;
 }
