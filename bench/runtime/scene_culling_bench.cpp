@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/runtime/scene_bench_support.h"
 #include "platform/gfx/headless.h"
 #include "platform/win/win32.h"
 #include "runtime/frame.h"
@@ -19,37 +20,8 @@
 
 namespace {
 
-LRESULT CALLBACK benchWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
-SceneTimeline* timeline()
-{
-    static SceneTimeline* built = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        WNDCLASSEXA wcex = {};
-        wcex.cbSize = sizeof(wcex);
-        wcex.lpfnWndProc = benchWindowProc;
-        wcex.lpszClassName = "scene_culling_bench";
-        RegisterClassExA(&wcex);
-        g_window = CreateWindowExA(0, "scene_culling_bench", "bench", WS_POPUP, 0, 0, 1280, 720, NULL, NULL, NULL,
-                                   NULL);
-        gfxUseHeadless(true);
-        if (FAILED(createRenderer()))
-            std::abort();
-        SceneTimeline* t = SceneTimeline::getInstance();
-        reportLoadingStep();
-        t->restart();
-        g_timelineAdvance = nullptr;
-        return t;
-    }();
-    return built;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using scene_bench::median;
+using scene_bench::timeline;
 
 // Arg: the timeline index of the scene (1 = Scene1, 2 = Scene2, 3 = Scene3). Every iteration draws the
 // scene at each of five times spread over it, once with culling and once without.

@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/runtime/scene_bench_support.h"
 #include "platform/gfx/headless.h"
 #include "platform/win/win32.h"
 #include "runtime/frame.h"
@@ -31,31 +32,8 @@
 
 namespace {
 
-LRESULT CALLBACK benchWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
-SceneTimeline* timeline()
-{
-    static SceneTimeline* built = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        WNDCLASSEXA wcex = {};
-        wcex.cbSize = sizeof(wcex);
-        wcex.lpfnWndProc = benchWindowProc;
-        wcex.lpszClassName = "scene_raw_gl_bench";
-        RegisterClassExA(&wcex);
-        g_window = CreateWindowExA(0, "scene_raw_gl_bench", "bench", WS_POPUP, 0, 0, 1280, 720, NULL, NULL, NULL,
-                                   NULL);
-        gfxUseHeadless(true);
-        if (FAILED(createRenderer()))
-            std::abort();
-        SceneTimeline* t = SceneTimeline::getInstance();
-        reportLoadingStep();
-        t->restart();
-        g_timelineAdvance = nullptr;
-        return t;
-    }();
-    return built;
-}
+using scene_bench::median;
+using scene_bench::timeline;
 
 // ---- Recording -------------------------------------------------------------------------------------
 
@@ -212,12 +190,6 @@ std::vector<uint8_t> backBuffer()
     UINT w = 0, h = 0;
     gfxReadBackBuffer(g_swapChain, rgba, &w, &h);
     return rgba;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 double msSince(std::chrono::steady_clock::time_point t0)
