@@ -16,46 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup/loading_bar_gl.h"
+
 namespace {
-
-const char* const kVertex = R"(#version 450
-const vec2 kCorners[4] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(1, 1));
-void main() { gl_Position = vec4(kCorners[gl_VertexID], 0.5, 1.0); }
-)";
-
-// The loading bar's picture: a white frame, its black inside and a red fill.
-const char* const kFragment = R"(#version 450
-uniform float progress;
-uniform vec2 size;
-out vec4 color;
-void main() {
-    vec2 p = gl_FragCoord.xy;
-    float xa = abs(p.x - size.x / 2.0) / size.x;
-    float ya = abs(p.y - size.y / 2.0) / size.y;
-    color = vec4(0.0, 0.0, 0.0, 1.0);
-    if (xa < 0.48 && ya < 0.1) {
-        color = vec4(1.0);
-        if (xa < 0.46 && ya < 0.08) {
-            color = vec4(0.0, 0.0, 0.0, 1.0);
-            if (xa < 0.44 && ya < 0.06 && p.x <= size.x * (0.06 + progress * 0.88))
-                color = vec4(1.0, 0.0, 0.0, 1.0);
-        }
-    }
-}
-)";
-
-GLuint compile(GLenum type, const char* text) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::fprintf(stderr, "floor: shader does not compile\n");
-        std::exit(1);
-    }
-    return s;
-}
 
 // Every byte of the content pack, read whole the way a loader would.
 size_t readContentPack() {
@@ -97,19 +60,10 @@ int main() {
 
     const size_t pack_bytes = readContentPack();
 
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragment));
-    glLinkProgram(program);
-    glUseProgram(program);
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     glViewport(0, 0, w, h);
-    glUniform2f(glGetUniformLocation(program, "size"), float(w), float(h));
-    const GLint progress = glGetUniformLocation(program, "progress");
+    const GLint progress = loading_bar::useProgram(w, h);
 
     const char* dir = std::getenv("DEMO_CAPTURE_DIR");
     const int kFrames = 721;

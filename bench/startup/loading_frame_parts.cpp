@@ -1,5 +1,5 @@
 // What one loading frame costs, part by part, on this machine's GL (run under an X server, e.g.
-// tests/with-xvfb 1280x720x24 build/bench/startup/loading_frame_parts [frames]).
+// scripts/with-xvfb 1280x720x24 build/bench/startup/loading_frame_parts [frames]).
 //
 // Variants of one loading frame are drawn in turn, frame by frame, in one window and one context, so
 // that load on the machine hits them all alike; each frame ends with its swap and a glFinish, and the
@@ -28,41 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup/loading_bar_gl.h"
+
 namespace {
-
-const char* const kVertex = R"(#version 450
-const vec2 kCorners[4] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(1, 1));
-void main() { gl_Position = vec4(kCorners[gl_VertexID], 0.5, 1.0); }
-)";
-
-// The loading bar, as the floor draws it.
-const char* const kFragment = R"(#version 450
-uniform float progress;
-uniform vec2 size;
-out vec4 color;
-void main() {
-    vec2 p = gl_FragCoord.xy;
-    float xa = abs(p.x - size.x / 2.0) / size.x;
-    float ya = abs(p.y - size.y / 2.0) / size.y;
-    color = vec4(0.0, 0.0, 0.0, 1.0);
-    if (xa < 0.48 && ya < 0.1) {
-        color = vec4(1.0);
-        if (xa < 0.46 && ya < 0.08) {
-            color = vec4(0.0, 0.0, 0.0, 1.0);
-            if (xa < 0.44 && ya < 0.06 && p.x <= size.x * (0.06 + progress * 0.88))
-                color = vec4(1.0, 0.0, 0.0, 1.0);
-        }
-    }
-}
-)";
-
-GLuint compile(GLenum type, const char* text)
-{
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    return s;
-}
 
 double median(std::vector<double> v)
 {
@@ -101,16 +69,7 @@ int main(int argc, char** argv)
     std::printf("window %dx%d, red %d bits, alpha %d bits, %s\n", w, h, bits[0], bits[3],
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragment));
-    glLinkProgram(program);
-    glUseProgram(program);
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glUniform2f(glGetUniformLocation(program, "size"), float(w), float(h));
-    const GLint progress = glGetUniformLocation(program, "progress");
+    const GLint progress = loading_bar::useProgram(w, h);
 
     GLuint color = 0, colorBgra = 0, depth = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &color);
