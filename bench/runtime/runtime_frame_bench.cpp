@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/runtime/scene_bench_support.h"
 #include "model/animated_float.h"
 #include "model/model.h"
 #include "platform/gfx/headless.h"
@@ -51,8 +52,6 @@ void writePng(const char* path, uint8_t r, uint8_t g, uint8_t b)
     }
     stbi_write_png(path, 64, 64, 3, rgb.data(), 64 * 3);
 }
-
-LRESULT CALLBACK benchWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 // A UV sphere of radius r, counter-clockwise seen from outside.
 Model* newSphere(float r)
@@ -94,7 +93,6 @@ void setUp()
 {
     if (g_scene)
         return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     char templ[] = "/tmp/runtime_bench_XXXXXX";
     fs::current_path(mkdtemp(templ));
     fs::copy_file(DEMO_SHADER_FX, "shader.fx");
@@ -108,15 +106,7 @@ void setUp()
     writePng(kTextures[2], 60, 60, 220);
     writePng(kTextures[3], 220, 220, 60);
 
-    WNDCLASSEXA wcex = {};
-    wcex.cbSize = sizeof(wcex);
-    wcex.lpfnWndProc = benchWindowProc;
-    wcex.lpszClassName = "runtime_bench";
-    RegisterClassExA(&wcex);
-    g_window = CreateWindowExA(0, "runtime_bench", "bench", WS_POPUP, 0, 0, 1280, 720, NULL, NULL, NULL, NULL);
-    gfxUseHeadless(true);
-    if (FAILED(createRenderer()))
-        std::abort();
+    scene_bench::startRenderer();
 
     // 550 spheres in a 25 x 22 grid seen from above at an angle, most of the screen covered.
     Scene* scene = new Scene();
@@ -399,11 +389,7 @@ void placeCamera(RawGl* raw, float y, float z, float rx)
     raw->sky.block.View = XMMatrixTranspose(XMMatrixRotationX(-rx));
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using scene_bench::median;
 
 // Arg 0: the overview; arg 1: close up, about half the spheres outside the view.
 void BM_Ratio(benchmark::State& state)
