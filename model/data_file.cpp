@@ -1,5 +1,7 @@
 #include "model/data_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,13 @@ T* allocateAfterOpening(const char* path, int count, const char* open_failure, F
     if (path == nullptr)
         throw new Exception("NULL filename, something is very wrong");
     file.reset(openFile(path, "rt"));
+    // A directory opens for reading here, and then reads as nothing at all: it is no data file, and
+    // fails as a file that does not open.
+    struct stat status;
+    if (file && fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
+        file.reset();
+        errno = EISDIR;
+    }
     if (!file) {
         reportFileError(path, std::strerror(errno));
         throw new Exception(open_failure);

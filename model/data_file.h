@@ -12,7 +12,7 @@
 //
 // Throws Exception* "NULL filename, something is very wrong" for a NULL path,
 // "can not open float array file" / "can not open int array file" when the file
-// does not open (after a line "<path>: <reason>" on stderr), and std::bad_alloc
+// does not open or is a directory (after a line "<path>: <reason>" on stderr), and std::bad_alloc
 // when the array cannot be allocated (a negative count included).
 float* loadFloatArray(const char* path, int count);
 int* loadIntArray(const char* path, int count);

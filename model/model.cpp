@@ -109,6 +109,15 @@ void Model::setColor(float r, float g, float b)
         m_vertices[i].Color = XMFLOAT4{r, g, b, 1.0f};
 }
 
+long firstFaceIndexOutside(const int* faces, uint32_t triangles, uint32_t vertices)
+{
+    const std::size_t corners = 3 * static_cast<std::size_t>(triangles);
+    for (std::size_t c = 0; c < corners; ++c)
+        if (static_cast<uint32_t>(faces[c]) >= vertices)
+            return static_cast<long>(c);
+    return -1;
+}
+
 void Model::checkFaces() const
 {
     if (m_faces_num == 0)
@@ -119,11 +128,8 @@ void Model::checkFaces() const
     // indices can be used without further tests.
     if (m_vertices.m_count > m_vertices.m_capacity)
         throw new Exception("model vertex count exceeds its storage");
-    const std::size_t corners = 3 * static_cast<std::size_t>(m_faces_num);
-    const uint32_t n = m_vertices.m_count;
-    for (std::size_t c = 0; c < corners; ++c)
-        if (static_cast<uint32_t>(m_faces[c]) >= n)
-            throw new Exception("face index outside the model's vertices");
+    if (firstFaceIndexOutside(m_faces, m_faces_num, m_vertices.m_count) >= 0)
+        throw new Exception("face index outside the model's vertices");
 }
 
 void Model::computeNormals()

@@ -33,6 +33,10 @@ static_assert(sizeof(SimpleVertex) == 48, "vertex buffers are arrays of 48-byte 
 // degenerate triangle. Only Pos is read.
 XMFLOAT3 faceNormal(SimpleVertex A, SimpleVertex B, SimpleVertex C);
 
+// The first corner of a triangle list (3 indices per triangle) whose index names no vertex below
+// `vertices`, negative indices included; -1 when every index is inside.
+long firstFaceIndexOutside(const int* faces, uint32_t triangles, uint32_t vertices);
+
 class Model
 {
 public:

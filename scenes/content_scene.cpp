@@ -8,9 +8,10 @@
 #include "content_tables.h"
 #include "model/animated_float.h"
 #include "model/data_file.h"
-#include "model/data_prefetch.h"
+#include "model/exception.h"
 #include "model/model.h"
 #include "model/model_exploding.h"
+#include "platform/diagnostics.h"
 #include "runtime/scene.h"
 #include "runtime/scene_timeline.h"
 #include "runtime/texture_cache.h"
@@ -22,12 +23,25 @@ namespace {
 float* loadTextureCoordinates(const std::string& path, const ContentModel& row) {
     const unsigned count = 6 * row.triangles;
     if (!(row.flags & kShortUV))
-        return readFloatArray(path.c_str(), int(count));
+        return loadFloatArray(path.c_str(), int(count));
     const unsigned short_count = 2 * row.triangles;
-    const std::unique_ptr<float[]> read(readFloatArray(path.c_str(), int(short_count)));
+    const std::unique_ptr<float[]> read(loadFloatArray(path.c_str(), int(short_count)));
     float* uv = new float[count]();
     std::copy(read.get(), read.get() + short_count, uv);
     return uv;
+}
+
+// A face file must name the model's own vertices. The first index that does not is named here,
+// with its file, and the load fails at that file with the failure the mesh preparation would give
+// later on, when the file could no longer be told.
+void checkFaceFile(const std::string& path, const int* faces, const ContentModel& row) {
+    const long corner = firstFaceIndexOutside(faces, row.triangles, row.vertices);
+    if (corner < 0)
+        return;
+    reportFileError(path.c_str(), "face index " + std::to_string(faces[corner]) + " (number " +
+                                      std::to_string(corner + 1) + " of " + std::to_string(3 * row.triangles) +
+                                      ") outside the model's " + std::to_string(row.vertices) + " vertices");
+    throw new Exception("face index outside the model's vertices");
 }
 
 // Held until it is complete, so that a data file that does not open leaks nothing.
@@ -39,13 +53,15 @@ std::unique_ptr<Model> buildModel(const ContentScene& content, unsigned index) {
     if (row.object) {
         const std::string stem = std::string(content.prefix) + row.object;
         const std::unique_ptr<float[]> vertices(
-            readFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices)));
+            loadFloatArray((stem + "_vertices.dat").c_str(), int(3 * row.vertices)));
         model->setVertices(vertices.get(), row.vertices);
         if (content.triangle_lists) {
             const MeshTable& list = content.triangle_lists[index];
             model->setFaces(list.indices, list.triangles);
         } else {
-            const std::unique_ptr<int[]> faces(readIntArray((stem + "_faces.dat").c_str(), int(3 * row.triangles)));
+            const std::string path = stem + "_faces.dat";
+            const std::unique_ptr<int[]> faces(loadIntArray(path.c_str(), int(3 * row.triangles)));
+            checkFaceFile(path, faces.get(), row);
             model->setFaces(faces.get(), row.triangles);
         }
         model->setColor(row.color[0], row.color[1], row.color[2]);
@@ -92,18 +108,4 @@ void loadContentScene(Scene& scene, const ContentScene& content) {
         reportLoadingStep();
     }
     scene.Scene::load();
-}
-
-void contentSceneDataFiles(const ContentScene& content, std::vector<DataFileRead>& reads) {
-    for (unsigned i = 0; i < content.models_num; ++i) {
-        const ContentModel& row = content.models[i];
-        if (!row.object)
-            continue;
-        const std::string stem = std::string(content.prefix) + row.object;
-        reads.push_back({stem + "_vertices.dat", false, int(3 * row.vertices)});
-        if (!content.triangle_lists)
-            reads.push_back({stem + "_faces.dat", true, int(3 * row.triangles)});
-        const unsigned uv_count = (row.flags & kShortUV) ? 2 * row.triangles : 6 * row.triangles;
-        reads.push_back({stem + "_uv.dat", false, int(uv_count)});
-    }
 }

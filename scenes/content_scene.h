@@ -3,11 +3,8 @@
 // Content scenes built from a model table: Scene2, Scene3 and Scene4 each describe their models as rows
 // of constant data, and loadContentScene builds them in row order with the one construction recipe.
 
-#include <vector>
-
 #include "model/animated_float.h"
 
-struct DataFileRead;
 struct MeshTable;
 class Scene;
 
@@ -53,6 +50,3 @@ extern const ContentScene kScene4Content;
 // Builds the scene's models one after another, reporting one loading step after each, then prepares
 // and uploads them with Scene::load.
 void loadContentScene(Scene& scene, const ContentScene& content);
-
-// The data files loadContentScene reads, in the order it reads them.
-void contentSceneDataFiles(const ContentScene& content, std::vector<DataFileRead>& reads);

@@ -1,10 +1,6 @@
 // The demo's one timeline: created on first use and built from its six scenes while the loading
 // bar is drawn, one step per model. Declared with the timeline in runtime/scene_timeline.h; its
 // playing logic is runtime/scene_timeline.cpp.
-#include <utility>
-#include <vector>
-
-#include "model/data_prefetch.h"
 #include "runtime/frame.h"
 #include "runtime/picture_scenes.h"
 #include "runtime/scene.h"
@@ -38,16 +34,6 @@ SceneTimeline* SceneTimeline::getInstance()
 
 void SceneTimeline::build()
 {
-    // The content scenes read their data files in this order while the loading frames are drawn: a
-    // worker reads them ahead. Each scene still gets every result, or the error of a file that does
-    // not open, at the very read (and loading step) where it asks for it.
-    std::vector<DataFileRead> plan;
-    scene1DataFiles(plan);
-    contentSceneDataFiles(kScene2Content, plan);
-    contentSceneDataFiles(kScene3Content, plan);
-    contentSceneDataFiles(kScene4Content, plan);
-    DataFilePrefetch prefetch(std::move(plan));
-
     addScene(new SceneLoading(), 1e-05f);
     addScene(new Scene1(), 60.0f);
     addScene(new Scene2(), 100.0f);

@@ -3,7 +3,6 @@
 #include "content_tables.h"
 #include "model/animated_float.h"
 #include "model/data_file.h"
-#include "model/data_prefetch.h"
 #include "model/model.h"
 #include "runtime/scene_timeline.h"
 #include "scenes/scene1_catalogue.h"
@@ -48,11 +47,11 @@ void Scene1::load()
             model->setFaces(nullptr, 0);
         } else {
             const std::unique_ptr<float[]> positions(
-                readFloatArray((row.stem + "_vertices.dat").c_str(), int(3 * mesh.vertices)));
+                loadFloatArray((row.stem + "_vertices.dat").c_str(), int(3 * mesh.vertices)));
             model->setVertices(positions.get(), mesh.vertices);  // copies them
             model->setFaces(mesh.indices, mesh.triangles);
             model->setColor(row.colour.r, row.colour.g, row.colour.b);
-            model->m_uv = readFloatArray((row.stem + "_uv.dat").c_str(), int(6 * mesh.triangles));
+            model->m_uv = loadFloatArray((row.stem + "_uv.dat").c_str(), int(6 * mesh.triangles));
         }
         if (row.texture) model->m_texture = row.texture;
         if (row.smooth) model->m_smooth = true;
@@ -77,15 +76,4 @@ void Scene1::load()
     }
 
     Scene::load();
-}
-
-void scene1DataFiles(std::vector<DataFileRead>& reads)
-{
-    const auto& catalogue = scene1Catalogue();
-    for (unsigned k = 0; k < kScene1Rows; ++k) {
-        if (k == kScene1CameraRow) continue;
-        const MeshTable& mesh = kScene1Meshes[k];
-        reads.push_back({catalogue[k].stem + "_vertices.dat", false, int(3 * mesh.vertices)});
-        reads.push_back({catalogue[k].stem + "_uv.dat", false, int(6 * mesh.triangles)});
-    }
 }

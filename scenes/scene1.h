@@ -1,9 +1,5 @@
 #pragma once
-#include <vector>
-
 #include "runtime/scene.h"
-
-struct DataFileRead;
 
 // The first timed scene: the ship's 543 pieces, the camera flight, a turning sphere, the tuba and
 // two picture planes, built by load from the files under "data\s1" and the built-in triangle lists.
@@ -14,6 +10,3 @@ public:
     virtual ~Scene1();
     void load() override;
 };
-
-// The data files Scene1::load reads, in the order it reads them.
-void scene1DataFiles(std::vector<DataFileRead>& reads);

@@ -10,14 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "model/data_prefetch.h"
 #include "platform/gfx/headless.h"
 #include "runtime/frame.h"
 #include "runtime/renderer.h"
 #include "runtime/scene.h"
 #include "runtime/scene_timeline.h"
-#include "scenes/content_scene.h"
-#include "scenes/scene1.h"
 #include "tests/support/headless_renderer.h"
 
 namespace {
@@ -61,16 +58,6 @@ long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
 
 void setSceneTime(Scene* scene, float t) {
     scene->update(t - scene->m_time);
-}
-
-TEST(TimelineBuild, EveryDataFileOfTheScenesWasReadAhead) {
-    timeline();
-    std::vector<DataFileRead> plan;
-    scene1DataFiles(plan);
-    contentSceneDataFiles(kScene2Content, plan);
-    contentSceneDataFiles(kScene3Content, plan);
-    contentSceneDataFiles(kScene4Content, plan);
-    EXPECT_EQ(dataFilesReadAhead(), plan.size());
 }
 
 TEST(LoadingFrames, EveryProgressIsTheFullDrawingWithOneDrawInsteadOfSeven) {

@@ -361,6 +361,18 @@ TEST(DataFileReaders, StderrNamesTheFileThatFailedOrFellShort)
     EXPECT_EQ(messageOf([] { loadFloatArray("no\\such\\_Sphere.001", 3); }), "can not open float array file");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no\\such\\_Sphere.001: No such file or directory\n");
 
+    // A directory in place of the file fails as a file that does not open, and is said to be one.
+    const fs::path dir = fs::temp_directory_path() / ("data_file_test_isdir_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    static std::string dir_path;
+    dir_path = dir.string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(messageOf([] { loadFloatArray(dir_path.c_str(), 3); }), "can not open float array file");
+    EXPECT_EQ(messageOf([] { loadIntArray(dir_path.c_str(), 3); }), "can not open int array file");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              dir_path + ": Is a directory\n" + dir_path + ": Is a directory\n");
+    fs::remove_all(dir);
+
     TempFile full("1 2 3");
     TempFile short_file("1 2");
     TempFile garbled("7 x 9");

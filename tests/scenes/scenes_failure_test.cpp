@@ -1,5 +1,6 @@
-// A data file that does not open ends a content scene's load with the reader's message; the models
-// built before stay listed and reported.
+// A data file that does not open, or a face file naming vertices the model does not have, ends a
+// content scene's load at that file with its message; the models built before stay listed and
+// reported.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -83,6 +84,41 @@ TEST_F(MissingDataFile, EndsScene2sLoadAtTheFirstFileThatDoesNotOpen) {
         EXPECT_EQ(scene->m_models_num, 1u);
         EXPECT_EQ(scene->m_camera, scene->m_models[0]);
         EXPECT_EQ(g_loadingStep - before, 1);
+    }
+}
+
+// The failure names the face file and the first index outside the vertices on stderr, before the
+// message, and comes at that file: the Cube's texture coordinates are never asked for.
+TEST_F(MissingDataFile, AFaceIndexOutsideTheVerticesNamesItsFile) {
+    const struct {
+        unsigned number;  // 1-based position in the file
+        long value;
+    } cases[] = {{5, 2147483647}, {1, 3216}, {3 * 6336, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("number " + std::to_string(c.number) + " = " + std::to_string(c.value));
+        fs::remove_all("data/s2");
+        fs::create_directories("data/s2");
+        writeNumbers("data/s2/_Cube_vertices.dat", 3 * 3216);
+        {
+            std::ofstream out("data/s2/_Cube_faces.dat");
+            for (unsigned i = 1; i <= 3 * 6336; ++i)
+                out << (i == c.number ? c.value : long(i % 3216)) << '\n';
+        }
+        static auto* const kept = new std::vector<Scene2*>;  // as above
+        Scene2* scene = kept->emplace_back(new Scene2());
+        std::string message = "nothing thrown";
+        testing::internal::CaptureStderr();
+        try {
+            scene->load();
+        } catch (Exception* e) {
+            message = e->getMessage();
+            delete e;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "data\\s2\\_Cube_faces.dat: face index " + std::to_string(c.value) + " (number " +
+                      std::to_string(c.number) + " of 19008) outside the model's 3216 vertices\n");
+        EXPECT_EQ(message, "face index outside the model's vertices");
+        EXPECT_EQ(scene->m_models_num, 1u);
     }
 }
 

@@ -366,6 +366,38 @@ TEST_F(EndToEnd, FailuresEndWithTheirMessageAndStatusOne)
     }
 }
 
+// Two faults at once: a face index of Scene2's Cube outside its vertices, and a file of Scene3
+// missing. Loading stops at the first, which stderr names with its index; Scene3 is never reached.
+TEST_F(EndToEnd, AFaultyFaceFileIsNamedAndLoadingStopsThere)
+{
+    const std::string dir = makeDir("bad-faces");
+    const std::string data = std::string(DEMO_RUN_DIR) + "/data";
+    ASSERT_TRUE(linkEntries(DEMO_RUN_DIR, dir, "data"));
+    ASSERT_EQ(mkdir((dir + "/data").c_str(), 0755), 0);
+    ASSERT_TRUE(linkEntries(data, dir + "/data", "", "s2", "_Cube_faces.dat"));
+    ASSERT_EQ(unlink((dir + "/data/s3").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/data/s3").c_str(), 0755), 0);
+    ASSERT_TRUE(linkEntries(data + "/s3", dir + "/data/s3", "_ruve_uv.dat"));
+    {
+        // The fifth number of the Cube's faces made 2147483647.
+        std::istringstream in(readFile(data + "/s2/_Cube_faces.dat"));
+        std::ofstream out(dir + "/data/s2/_Cube_faces.dat");
+        long index = 0;
+        for (int i = 1; in >> index; ++i)
+            out << (i == 5 ? 2147483647L : index) << '\n';
+    }
+    Demo demo(dir, {"DEMO_TICK_MS=40", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}, dir + "/demo.log");
+    const int status = demo.waitExit(std::chrono::seconds(120));
+    const std::string output = demo.output();
+    EXPECT_EQ(status, 1) << output;
+    const size_t named = output.find("data\\s2\\_Cube_faces.dat: face index 2147483647 (number 5 of ");
+    const size_t message = output.find("error: face index outside the model's vertices\n");
+    EXPECT_NE(named, std::string::npos) << output;
+    EXPECT_NE(message, std::string::npos) << output;
+    EXPECT_LT(named, message) << output;
+    EXPECT_EQ(output.find("s3"), std::string::npos) << output;
+}
+
 // A driver without OpenGL 4.5 (Mesa told to offer 3.3): the requirement is said once, with what
 // the driver offers, although the renderer asks once per driver type; the box's text stays.
 TEST_F(EndToEnd, MissingOpenGl45IsSaidOnceWithWhatTheDriverOffers)
