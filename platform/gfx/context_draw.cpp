@@ -11,11 +11,6 @@
 #include "platform/gfx/translate.h"
 
 namespace gfx {
-namespace {
-
-uint64_t pairKey(uint64_t a, uint64_t b) { return a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull); }
-
-}  // namespace
 
 Program* Context::program()
 {
@@ -23,15 +18,12 @@ Program* Context::program()
         return nullptr;
     const VertexShader* vs = m_bound.vs;
     const PixelShader* ps = m_bound.ps;
-    const uint64_t vsId = vs->id(), psId = ps ? ps->id() : 0;
-    const uint64_t key = pairKey(vsId, psId);
+    const IdPair key(vs->id(), ps ? ps->id() : 0);
     auto it = m_programs.find(key);
-    if (it != m_programs.end() && it->second.vs == vsId && it->second.ps == psId)
+    if (it != m_programs.end())
         return &it->second;
 
     Program p;
-    p.vs = vsId;
-    p.ps = psId;
     p.name = glCreateProgram();
     glAttachShader(p.name, vs->m_name);
     if (ps)
@@ -67,7 +59,7 @@ Program* Context::program()
         glDeleteProgram(p.name);
         return nullptr;
     }
-    return &(m_programs[key] = p);
+    return &m_programs.emplace(key, std::move(p)).first->second;
 }
 
 Vao* Context::vao()
@@ -76,7 +68,7 @@ Vao* Context::vao()
         return nullptr;
     const InputLayout* layout = m_bound.layout;
     const uint64_t layoutId = layout ? layout->id() : 0, vsId = m_bound.vs->id();
-    const uint64_t key = pairKey(layoutId, vsId) ^ 0x5555;
+    const uint64_t key = IdPairHash()(IdPair(layoutId, vsId)) ^ 0x5555;
     auto it = m_vaos.find(key);
     if (it != m_vaos.end() && it->second.layout == layoutId && it->second.vs == vsId)
         return &it->second;
