@@ -138,7 +138,7 @@ void Context::forgetShader(uint64_t id)
     {
         if (it->first.first == id || it->first.second == id)
         {
-            if (m_gl.program == it->second.name)
+            if (it->second.name && m_gl.program == it->second.name)
                 m_gl.program = ~0u;
             glDeleteProgram(it->second.name);
             it = m_programs.erase(it);

@@ -37,7 +37,9 @@ struct IdPairHash
     }
 };
 
-// A linked shader pair and the texture units of its samplers.
+// A linked shader pair and the texture units of its samplers; name 0 for a pair
+// that cannot draw (it does not link or has too many samplers), kept so that it
+// is tried once.
 struct Program
 {
     GLuint name = 0;

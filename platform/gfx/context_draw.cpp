@@ -1,6 +1,7 @@
 // Drawing: the GL objects a draw needs (program, vertex array) and the
 // resolution of dirty bindings against the state cache.
 #include <cstdio>
+#include <string>
 
 #include "platform/gfx/context.h"
 #include "platform/gfx/device.h"
@@ -12,6 +13,10 @@
 
 namespace gfx {
 
+// The program of the bound shader pair, linked at the pair's first draw; NULL
+// when no vertex shader is bound or the pair cannot draw. A pair that cannot
+// draw is kept as such (name 0) until one of its shaders goes, so that it is
+// linked, and its link log printed, once.
 Program* Context::program()
 {
     if (!m_bound.vs)
@@ -21,7 +26,7 @@ Program* Context::program()
     const IdPair key(vs->id(), ps ? ps->id() : 0);
     auto it = m_programs.find(key);
     if (it != m_programs.end())
-        return &it->second;
+        return it->second.name ? &it->second : nullptr;
 
     Program p;
     p.name = glCreateProgram();
@@ -35,8 +40,15 @@ Program* Context::program()
     {
         char log[2048] = {};
         glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gfx: shader pair does not link: %s\n", log);
+        // The log on one line: its lines joined by "; ".
+        std::string line = log;
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+            line.replace(at, 1, "; ");
+        std::fprintf(stderr, "gfx: shader pair does not link: %s\n", line.c_str());
         glDeleteProgram(p.name);
+        m_programs.emplace(key, Program());
         return nullptr;
     }
     ++g_stats.programsLinked;
@@ -57,6 +69,7 @@ Program* Context::program()
     if (p.units.size() > 2 * kTextureSlots)
     {
         glDeleteProgram(p.name);
+        m_programs.emplace(key, Program());
         return nullptr;
     }
     return &m_programs.emplace(key, std::move(p)).first->second;
