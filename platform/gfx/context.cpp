@@ -136,9 +136,9 @@ void Context::forgetShader(uint64_t id)
 {
     for (auto it = m_programs.begin(); it != m_programs.end();)
     {
-        if (it->second.vs == id || it->second.ps == id)
+        if (it->first.first == id || it->first.second == id)
         {
-            if (m_gl.program == it->second.name)
+            if (it->second.name && m_gl.program == it->second.name)
                 m_gl.program = ~0u;
             glDeleteProgram(it->second.name);
             it = m_programs.erase(it);

@@ -26,11 +26,23 @@ namespace gfx {
 class Device;
 class Texture;
 
-// A linked shader pair and the texture units of its samplers.
+// Two object ids, as the shader pair of a program (vertex shader, pixel shader
+// or 0), and their hash.
+using IdPair = std::pair<uint64_t, uint64_t>;
+struct IdPairHash
+{
+    size_t operator()(const IdPair& p) const noexcept
+    {
+        return size_t(p.first * 0x9E3779B97F4A7C15ull ^ (p.second + 0x632BE59BD9B4E019ull));
+    }
+};
+
+// A linked shader pair and the texture units of its samplers; name 0 for a pair
+// that cannot draw (it does not link or has too many samplers), kept so that it
+// is tried once.
 struct Program
 {
     GLuint name = 0;
-    uint64_t vs = 0, ps = 0;
     struct Unit
     {
         bool pixel;
@@ -38,6 +50,9 @@ struct Program
     };
     std::vector<Unit> units;  // texture unit i samples view t of its stage with sampler s
 };
+
+// The programs of the context, by shader pair.
+using ProgramCache = std::unordered_map<IdPair, Program, IdPairHash>;
 
 struct VertexBinding
 {
@@ -126,8 +141,8 @@ private:
     BoundState m_bound;  // what the caller bound
 
     // GL objects built from bindings, and what GL has now.
-    std::unordered_map<uint64_t, Program> m_programs;  // key: hash of the shader pair
-    std::unordered_map<uint64_t, Vao> m_vaos;          // key: hash of layout and vertex shader
+    ProgramCache m_programs;
+    std::unordered_map<uint64_t, Vao> m_vaos;  // key: hash of layout and vertex shader
     std::vector<std::pair<std::pair<GLuint, GLuint>, GLuint>> m_framebuffers;
     Program* m_program = nullptr;
     Vao* m_vao = nullptr;

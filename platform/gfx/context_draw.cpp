@@ -1,6 +1,7 @@
 // Drawing: the GL objects a draw needs (program, vertex array) and the
 // resolution of dirty bindings against the state cache.
 #include <cstdio>
+#include <string>
 
 #include "platform/gfx/context.h"
 #include "platform/gfx/device.h"
@@ -11,27 +12,23 @@
 #include "platform/gfx/translate.h"
 
 namespace gfx {
-namespace {
 
-uint64_t pairKey(uint64_t a, uint64_t b) { return a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull); }
-
-}  // namespace
-
+// The program of the bound shader pair, linked at the pair's first draw; NULL
+// when no vertex shader is bound or the pair cannot draw. A pair that cannot
+// draw is kept as such (name 0) until one of its shaders goes, so that it is
+// linked, and its link log printed, once.
 Program* Context::program()
 {
     if (!m_bound.vs)
         return nullptr;
     const VertexShader* vs = m_bound.vs;
     const PixelShader* ps = m_bound.ps;
-    const uint64_t vsId = vs->id(), psId = ps ? ps->id() : 0;
-    const uint64_t key = pairKey(vsId, psId);
+    const IdPair key(vs->id(), ps ? ps->id() : 0);
     auto it = m_programs.find(key);
-    if (it != m_programs.end() && it->second.vs == vsId && it->second.ps == psId)
-        return &it->second;
+    if (it != m_programs.end())
+        return it->second.name ? &it->second : nullptr;
 
     Program p;
-    p.vs = vsId;
-    p.ps = psId;
     p.name = glCreateProgram();
     glAttachShader(p.name, vs->m_name);
     if (ps)
@@ -43,8 +40,15 @@ Program* Context::program()
     {
         char log[2048] = {};
         glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gfx: shader pair does not link: %s\n", log);
+        // The log on one line: its lines joined by "; ".
+        std::string line = log;
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+            line.replace(at, 1, "; ");
+        std::fprintf(stderr, "gfx: shader pair does not link: %s\n", line.c_str());
         glDeleteProgram(p.name);
+        m_programs.emplace(key, Program());
         return nullptr;
     }
     ++g_stats.programsLinked;
@@ -65,9 +69,10 @@ Program* Context::program()
     if (p.units.size() > 2 * kTextureSlots)
     {
         glDeleteProgram(p.name);
+        m_programs.emplace(key, Program());
         return nullptr;
     }
-    return &(m_programs[key] = p);
+    return &m_programs.emplace(key, std::move(p)).first->second;
 }
 
 Vao* Context::vao()
@@ -76,7 +81,7 @@ Vao* Context::vao()
         return nullptr;
     const InputLayout* layout = m_bound.layout;
     const uint64_t layoutId = layout ? layout->id() : 0, vsId = m_bound.vs->id();
-    const uint64_t key = pairKey(layoutId, vsId) ^ 0x5555;
+    const uint64_t key = IdPairHash()(IdPair(layoutId, vsId)) ^ 0x5555;
     auto it = m_vaos.find(key);
     if (it != m_vaos.end() && it->second.layout == layoutId && it->second.vs == vsId)
         return &it->second;

@@ -1,7 +1,13 @@
 // Objects of the Direct3D-shaped device on the headless GL device: creation and its refusals,
 // shader compilation, driver types, bindings that persist, reference counts.
-#include <filesystem>
+#include <epoxy/gl.h>
 
+#include <filesystem>
+#include <set>
+#include <type_traits>
+#include <utility>
+
+#include "platform/gfx/context.h"
 #include "tests/platform_gfx/gfx_fixture.h"
 
 using namespace gfxtest;
@@ -19,6 +25,74 @@ TEST_F(Gfx, BindingsPersistAndProgramsAreCached)
     }
     EXPECT_TRUE(nearRgba(at(pixels(), width, 10, 10), 255, 0, 0, 255, 0));
     EXPECT_EQ(before + 1, gfxStats().programsLinked);
+}
+
+// The program cache is keyed by the shader pair itself, not by a hash of it:
+// two pairs never share an entry.
+static_assert(std::is_same_v<gfx::ProgramCache::key_type, std::pair<uint64_t, uint64_t>>);
+
+// Each shader pair has a program of its own, and a shader that goes deletes the
+// programs of its pairs and no other.
+TEST_F(Gfx, ProgramPerPairDeletedWithItsShaders)
+{
+    useMode("1");  // the layout
+    cb.input_b = 0.125f, cb.input_c = 0.375f, cb.input_d = 0.625f, cb.input_e = 0.875f;
+    ID3D11VertexShader* vertex[2] = {};
+    ID3D11PixelShader* pixel[2] = {};
+    ID3D10Blob* vsBlob = compile("1", false);
+    for (ID3D11VertexShader*& v : vertex)
+        ASSERT_EQ(S_OK, device->CreateVertexShader(vsBlob->GetBufferPointer(), vsBlob->GetBufferSize(), nullptr, &v));
+    vsBlob->Release();
+    const char* modes[2] = {"1", "6"};  // the vertex colour; (input_b, input_c, input_d, input_e)
+    for (int p = 0; p < 2; ++p)
+    {
+        ID3D10Blob* psBlob = compile(modes[p], true);
+        ASSERT_EQ(S_OK, device->CreatePixelShader(psBlob->GetBufferPointer(), psBlob->GetBufferSize(), nullptr,
+                                                  &pixel[p]));
+        psBlob->Release();
+    }
+    // Draws with pair (v, p), checks the picture and gives the GL program it drew with.
+    auto drawWith = [&](int v, int p) {
+        context->VSSetShader(vertex[v], nullptr, 0);
+        context->PSSetShader(pixel[p], nullptr, 0);
+        clear(0, 0, 0, 0);
+        draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
+        const bool right = p == 0 ? nearRgba(at(pixels(), width, 30, 20), 255, 0, 0, 255, 0)
+                                  : nearRgba(at(pixels(), width, 30, 20), 32, 96, 159, 223, 1);
+        EXPECT_TRUE(right) << "pair " << v << "," << p;
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        return GLuint(program);
+    };
+
+    const uint64_t linked = gfxStats().programsLinked;
+    GLuint program[2][2];
+    for (int v = 0; v < 2; ++v)
+        for (int p = 0; p < 2; ++p)
+            program[v][p] = drawWith(v, p);
+    EXPECT_EQ(linked + 4, gfxStats().programsLinked);
+    const std::set<GLuint> names = {program[0][0], program[0][1], program[1][0], program[1][1]};
+    EXPECT_EQ(4u, names.size());
+    for (int v = 0; v < 2; ++v)
+        for (int p = 0; p < 2; ++p)
+            EXPECT_EQ(program[v][p], drawWith(v, p)) << "pair " << v << "," << p;  // found again
+    EXPECT_EQ(linked + 4, gfxStats().programsLinked);
+
+    // Pixel shader 0 goes: its two programs with it; the pairs of pixel shader 1 keep theirs.
+    pixel[0]->Release();
+    for (int v = 0; v < 2; ++v)
+        EXPECT_EQ(program[v][1], drawWith(v, 1));
+    EXPECT_EQ(linked + 4, gfxStats().programsLinked);
+    EXPECT_FALSE(glIsProgram(program[0][0]));
+    EXPECT_FALSE(glIsProgram(program[1][0]));
+    // Vertex shader 0 goes: of the programs left, only its own.
+    vertex[0]->Release();
+    EXPECT_EQ(program[1][1], drawWith(1, 1));
+    EXPECT_EQ(linked + 4, gfxStats().programsLinked);
+    EXPECT_FALSE(glIsProgram(program[0][1]));
+    EXPECT_TRUE(glIsProgram(program[1][1]));
+    vertex[1]->Release();
+    pixel[1]->Release();
 }
 
 // Creation refuses bad descriptions with a failure code and a NULL object.

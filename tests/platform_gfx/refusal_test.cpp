@@ -1,5 +1,6 @@
 // Refusals say why: each bad argument is counted once and named by call and
 // field, the caller still gets E_INVALIDARG, and DEMO_GFX_DEBUG=1 prints it.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -188,4 +189,70 @@ TEST_F(Gfx, DebugSwitchPrintsRefusals)
     testing::internal::CaptureStderr();
     EXPECT_EQ(E_INVALIDARG, device->CreateBuffer(&bad, nullptr, &out));
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+// A pixel stage that reads TEXCOORD0 as float4 where the fixture's vertex stage
+// writes a float2: GL does not link the pair.
+static const char* kMismatchedPixelStage = R"(
+struct PS_INPUT
+{
+    float4 Pos : SV_POSITION;
+    float4 Tex : TEXCOORD0;
+};
+float4 PS(PS_INPUT input) : SV_Target
+{
+    return input.Tex;
+}
+)";
+
+// A pair that does not link is linked once, says so on one line of stderr, and
+// every draw with it is refused, also when it is bound again after other pairs.
+// Once its pixel shader goes, a new one draws with the same vertex shader.
+TEST_F(Gfx, PairThatDoesNotLinkIsTriedOnceAndItsDrawsRefused)
+{
+    useMode("1");
+    ID3D11PixelShader* good = ps;
+    ID3D10Blob* blob = compile("1", true, writeFile("mismatched.fx", kMismatchedPixelStage));
+    ASSERT_NE(nullptr, blob);
+    ID3D11PixelShader* bad = nullptr;
+    ASSERT_EQ(S_OK, device->CreatePixelShader(blob->GetBufferPointer(), blob->GetBufferSize(), nullptr, &bad));
+    blob->Release();
+
+    const uint64_t draws = gfxStats().draws;
+    const GfxRefusals before = gfxRefusals();
+    clear(0, 0, 1, 1);
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 3; ++round)
+    {
+        context->PSSetShader(bad, nullptr, 0);
+        for (int i = 0; i < 4; ++i)
+            draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
+        EXPECT_EQ("DrawIndexed: dropped: the shader pair does not link or has too many samplers", gfxRefusals().last);
+        context->PSSetShader(good, nullptr, 0);  // a pair that links, between the rounds
+        draw(rect(0, 0, 8, 8, 0.5f, kGreen));
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, printed.find("gfx: shader pair does not link: ")) << printed;
+    EXPECT_EQ(1, std::count(printed.begin(), printed.end(), '\n')) << printed;
+    EXPECT_EQ(before.count + 12, gfxRefusals().count);
+    EXPECT_EQ(draws + 3, gfxStats().draws);  // only the good pair's
+    const auto p = pixels();
+    EXPECT_TRUE(nearRgba(at(p, width, 4, 4), 0, 255, 0, 255, 0));
+    EXPECT_TRUE(nearRgba(at(p, width, 30, 30), 0, 0, 255, 255, 0));  // the bad pair drew nothing
+
+    // The bad shader goes; a pixel shader made next draws with the same vertex shader.
+    bad->Release();
+    blob = compile("1", true);
+    ASSERT_NE(nullptr, blob);
+    ID3D11PixelShader* next = nullptr;
+    ASSERT_EQ(S_OK, device->CreatePixelShader(blob->GetBufferPointer(), blob->GetBufferSize(), nullptr, &next));
+    blob->Release();
+    context->PSSetShader(next, nullptr, 0);
+    clear(0, 0, 1, 1);
+    testing::internal::CaptureStderr();
+    draw(rect(0, 0, float(width), float(height), 0.5f, kRed));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(draws + 4, gfxStats().draws);
+    EXPECT_TRUE(nearRgba(at(pixels(), width, 30, 30), 255, 0, 0, 255, 0));
+    next->Release();
 }
