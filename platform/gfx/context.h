@@ -142,7 +142,7 @@ private:
 
     // GL objects built from bindings, and what GL has now.
     ProgramCache m_programs;
-    std::unordered_map<uint64_t, Vao> m_vaos;  // key: hash of layout and vertex shader
+    std::unordered_map<IdPair, Vao, IdPairHash> m_vaos;  // key: (input layout or 0, vertex shader)
     std::vector<std::pair<std::pair<GLuint, GLuint>, GLuint>> m_framebuffers;
     Program* m_program = nullptr;
     Vao* m_vao = nullptr;

@@ -81,9 +81,9 @@ Vao* Context::vao()
         return nullptr;
     const InputLayout* layout = m_bound.layout;
     const uint64_t layoutId = layout ? layout->id() : 0, vsId = m_bound.vs->id();
-    const uint64_t key = IdPairHash()(IdPair(layoutId, vsId)) ^ 0x5555;
+    const IdPair key(layoutId, vsId);
     auto it = m_vaos.find(key);
-    if (it != m_vaos.end() && it->second.layout == layoutId && it->second.vs == vsId)
+    if (it != m_vaos.end())
         return &it->second;
     Vao v;
     v.layout = layoutId;
@@ -100,7 +100,7 @@ Vao* Context::vao()
                     v.slots |= 1u << e.slot;
                     break;
                 }
-    return &(m_vaos[key] = v);
+    return &m_vaos.emplace(key, v).first->second;
 }
 
 void Context::bindConstants()
