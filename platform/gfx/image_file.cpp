@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -269,6 +270,8 @@ bool gfx::decodeImageFile(const uint8_t* bytes, size_t size, DdsImage& out, uint
             return false;
         }
         const Format format = formatOf(bytes, size);
+        if (format == Format::Bmp && h < 0 && h > INT_MIN)
+            h = -h;  // rows stored top down
         const unsigned maxSide = format == Format::Other ? kMaxOtherImageSide : kMaxImageSide;
         maxPixels = std::min(maxPixels, format == Format::Other ? kMaxOtherImagePixels : kMaxImagePixels);
         if (w <= 0 || h <= 0 || unsigned(w) > maxSide || unsigned(h) > maxSide ||

@@ -107,6 +107,18 @@ void pngWriter(void* ctx, void* data, int size)
     out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
+// The same uncompressed BMP with its rows stored top down, as a negative height says.
+std::vector<uint8_t> bmpTopDown(std::vector<uint8_t> b)
+{
+    const size_t offset = b[10] | b[11] << 8, w = b[18] | b[19] << 8, h = b[22] | b[23] << 8, bits = b[28];
+    const size_t stride = (w * bits / 8 + 3) / 4 * 4;
+    for (size_t y = 0; y < h / 2; ++y)
+        std::swap_ranges(b.begin() + long(offset + y * stride), b.begin() + long(offset + (y + 1) * stride),
+                         b.begin() + long(offset + (h - 1 - y) * stride));
+    put32(b, 22, uint32_t(-int32_t(h)));
+    return b;
+}
+
 std::vector<uint8_t> encodedPng(int w, int h, int channels, const uint8_t* pixels)
 {
     std::vector<uint8_t> png;
@@ -330,6 +342,7 @@ TEST_F(GfxImage, FormatsToldByContent)
     const Case cases[] = {
         {"png.jpg.001", bytesOf(png)},
         {"bmp.png", bytesOf(bmp)},
+        {"top-down.bmp", bytesOf(bmpTopDown(bmp))},
         {"tga.dds", bytesOf(tga)},
         {"dds.png", bytesOf(ddsUncompressed())},
     };
