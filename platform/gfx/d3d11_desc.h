@@ -210,6 +210,9 @@ enum D3D11_CLEAR_FLAG
     D3D11_CLEAR_STENCIL = 0x2,
 };
 
+// The largest width and height of a 2D texture (feature level 11_0); CreateTexture2D refuses more.
+#define D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION 16384u
+
 // Number of slots per stage this layer keeps (Direct3D 11 has more; the program
 // uses b0, s0, t0 and t5).
 #define D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT 14u

@@ -54,8 +54,9 @@ HRESULT checkTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE
     const char* call = "CreateTexture2D";
     if (!desc)
         return refuse(call, "pDesc is NULL");
-    if (desc->Width == 0 || desc->Height == 0 || desc->Width > 16384 || desc->Height > 16384)
-        return refuse(call, "Width x Height %u x %u is not within 1..16384", desc->Width, desc->Height);
+    const UINT maxSide = D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION;
+    if (desc->Width == 0 || desc->Height == 0 || desc->Width > maxSide || desc->Height > maxSide)
+        return refuse(call, "Width x Height %u x %u is not within 1..%u", desc->Width, desc->Height, maxSide);
     if (desc->ArraySize != 1)
         return refuse(call, "ArraySize is %u, not 1", desc->ArraySize);
     if (desc->SampleDesc.Count != 1 || desc->SampleDesc.Quality != 0)

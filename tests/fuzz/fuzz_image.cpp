@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An exact-size copy, so that a read past the end leaves the allocation.
     const std::vector<uint8_t> bytes(data, data + size);
 
-    // BMP and TGA headers may promise millions of pixels that a few bytes fill: a lower limit keeps
-    // every input fast (the limit's own check is the same code).
+    // Within what its size can hold, an input of a few kilobytes may still promise millions of pixels
+    // (a JPEG block of 64 takes a bit) that the decoders fill: a lower limit keeps every input fast
+    // (the limit's own check is the same code).
     gfx::DdsImage image;
     if (gfx::decodeImageFile(bytes.data(), bytes.size(), image, kFuzzMaxPixels))
     {

@@ -88,17 +88,23 @@ TEST(TextureCache, UnreadableFileGivesNullForever)
     EXPECT_EQ(takenSlots(cache), 1);
 }
 
-// A file that falls back, a file that gives an empty slot and a missing fallback image are each
-// named once on stderr, however many keys ask for them.
+// A file that falls back, files that give an empty slot (not an image, or a header that claims more
+// than its file holds) and a missing fallback image are each named once on stderr, however many keys
+// ask for them.
 TEST(TextureCache, FallbacksAndEmptySlotsAreWarnedOncePerFile)
 {
     createRendererOnce();
     std::filesystem::remove("data/warn_missing.png");
     writeText("data/warn_corrupt.png", "no image");
+    // 16384x16384 RGBA claimed by a PNG of 33 bytes: the signature and the header chunk.
+    writeText("data/warn_lying.png",
+              std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0\0\0\0\0", 33));
     static const char kMissing[] = "data/warn_missing.png";
     static const char kMissingAgain[] = "data/warn_missing.png";
     static const char kCorrupt[] = "data/warn_corrupt.png";
     static const char kCorruptAgain[] = "data/warn_corrupt.png";
+    static const char kLying[] = "data/warn_lying.png";
+    static const char kLyingAgain[] = "data/warn_lying.png";
 
     TextureCache cache;
     testing::internal::CaptureStderr();
@@ -106,10 +112,14 @@ TEST(TextureCache, FallbacksAndEmptySlotsAreWarnedOncePerFile)
     EXPECT_NE(cache.getFileTexture(kMissingAgain), nullptr);
     EXPECT_EQ(cache.getFileTexture(kCorrupt), nullptr);
     EXPECT_EQ(cache.getFileTexture(kCorruptAgain), nullptr);
+    EXPECT_EQ(cache.getFileTexture(kLying), nullptr);
+    EXPECT_EQ(cache.getFileTexture(kLyingAgain), nullptr);
     EXPECT_NE(cache.getFileTexture(nullptr), nullptr);  // the fallback is there: nothing to say
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "warning: data/warn_missing.png: No such file or directory; data\\white.dds is used instead\n"
-              "warning: data/warn_corrupt.png: not an image this program reads; its texture slot stays empty\n");
+              "warning: data/warn_corrupt.png: not an image this program reads; its texture slot stays empty\n"
+              "warning: data/warn_lying.png: header claims 16384x16384 pixels, more than a PNG file of 33 bytes can "
+              "hold (it needs at least 1040464 bytes); its texture slot stays empty\n");
 
     // Without the fallback image, models drawn with it lose their texture: said once.
     const std::filesystem::path home = std::filesystem::current_path();
