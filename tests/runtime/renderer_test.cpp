@@ -15,6 +15,7 @@
 #include "runtime/scene_test.h"
 #include "runtime/texture_cache.h"
 #include "runtime_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace fixture;
 
@@ -22,9 +23,13 @@ namespace {
 
 int g_unloads = 0;
 
-// Exits 0 when every check holds, 1 otherwise (reporting on stderr).
+// Exits 0 when every check holds, 1 otherwise (reporting on stderr). The process ends right there:
+// no exit handler or static destructor runs after the checks (a failed one leaves the device and
+// the window alive, and the driver's teardown behind them), so the status is the checks' alone.
+// The exit handler that removes the scratch folder does not run either: it is removed here.
 [[noreturn]] void finish(bool ok)
 {
+    test_support::removeScratchDirs();
     std::fflush(stderr);
     std::_Exit(ok ? 0 : 1);
 }

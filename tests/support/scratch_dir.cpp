@@ -12,16 +12,18 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::string>* g_dirs = nullptr;  // never destroyed: the exit handler still reads it
 
+}  // namespace
+
 void removeScratchDirs()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_dirs)
+        return;
     std::error_code ignored;
     for (const std::string& dir : *g_dirs)
         std::filesystem::remove_all(dir, ignored);
     g_dirs->clear();
 }
-
-}  // namespace
 
 std::string makeScratchDir(const char* prefix)
 {

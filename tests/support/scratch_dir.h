@@ -7,4 +7,7 @@ namespace test_support {
 
 std::string makeScratchDir(const char* prefix);
 
+// Removes them now: for a process that ends without its exit handlers (std::_Exit).
+void removeScratchDirs();
+
 }  // namespace test_support
