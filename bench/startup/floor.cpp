@@ -39,23 +39,9 @@ size_t readContentPack() {
 }  // namespace
 
 int main() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    SDL_Window* window = loading_bar::openWindow("floor");
+    if (!window)
         return 1;
-    }
-    SDL_Rect desktop;
-    SDL_GetDisplayBounds(0, &desktop);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("floor", desktop.x, desktop.y, desktop.w, desktop.h,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context || epoxy_gl_version() < 45) {
-        std::fprintf(stderr, "floor: no GL 4.5 window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
     SDL_ShowCursor(SDL_DISABLE);
 
     const size_t pack_bytes = readContentPack();
@@ -101,7 +87,7 @@ int main() {
         SDL_GL_SwapWindow(window);
     }
     std::printf("floor: %zu bytes of content read, %d frames\n", pack_bytes, kFrames);
-    SDL_GL_DeleteContext(context);
+    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

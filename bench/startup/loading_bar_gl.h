@@ -1,7 +1,9 @@
 #pragma once
 // The floor's loading frame in plain GL: a full-screen quad from gl_VertexID (no buffers) whose pixel
 // shader draws the loading bar, a white frame, its black inside and a red fill, by the same rules as
-// the demo's. Shared by the floor program and the loading-frame parts benchmark.
+// the demo's; and the window both draw in. Shared by the floor program and the loading-frame parts
+// benchmark.
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -62,6 +64,34 @@ inline GLint useProgram(int width, int height)
     glBindVertexArray(vao);
     glUniform2f(glGetUniformLocation(program, "size"), float(width), float(height));
     return glGetUniformLocation(program, "progress");
+}
+
+// A borderless window of the desktop's size with a current GL 4.5 core context, as the demo's (with
+// alpha bits when asked), swaps not waiting for the display; NULL, said on stderr, when there is none.
+inline SDL_Window* openWindow(const char* title, bool alpha = false)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "%s: %s\n", title, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Rect desktop;
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    if (alpha)
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context || epoxy_gl_version() < 45)
+    {
+        std::fprintf(stderr, "%s: no GL 4.5 window: %s\n", title, SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);
+    return window;
 }
 
 }  // namespace loading_bar

@@ -43,24 +43,9 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    SDL_Window* window = loading_bar::openWindow("parts", std::getenv("PARTS_ALPHA") != nullptr);
+    if (!window)
         return 1;
-    SDL_Rect desktop;
-    SDL_GetDisplayBounds(0, &desktop);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    if (std::getenv("PARTS_ALPHA"))
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("parts", desktop.x, desktop.y, desktop.w, desktop.h,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context || epoxy_gl_version() < 45)
-    {
-        std::fprintf(stderr, "parts: no GL 4.5 window\n");
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     GLint bits[4] = {};
@@ -152,7 +137,7 @@ int main(int argc, char** argv)
     for (auto& v : variants)
         std::printf("  %-16s %7.3f ms  %+7.3f ms vs floor  ratio %.2f\n", v.name, median(v.ms), median(v.ms) - floorMs,
                     median(v.ms) / floorMs);
-    SDL_GL_DeleteContext(context);
+    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
